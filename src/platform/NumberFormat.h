@@ -1,0 +1,18 @@
+#pragma once
+// The number formats the results report, the range message and the restored score
+// fields use: fixed notation "%w.df" and the general "%1.6g". Both round in two stages,
+// first to 18 significant digits (to nearest) and then half away from zero at the last
+// place shown, so 100.5 with no decimals gives 101 and 0.125 with two gives 0.13, where
+// printf would round the tie to even. The decimal separator is the caller's.
+
+#include <string>
+
+// Fixed notation with exactly `decimals` decimals (no separator when 0), right-aligned to
+// at least `width` characters and never cut. Infinities and NaN are written "INF",
+// "-INF" and "NAN", aligned the same way.
+std::string FormatFixed(double value, int width, int decimals, char decimalSeparator);
+
+// At most `significantDigits` significant digits, no trailing zeros, a separator only
+// for a fraction; exponent notation ("1.5E+20", "1E-7") where the exponent is below -5
+// or not below the digit count. Right-aligned to at least `width`.
+std::string FormatGeneral(double value, int width, int significantDigits, char decimalSeparator);

@@ -1,0 +1,37 @@
+#pragma once
+// The few desktop services the two windows and the entry-checking routines call on:
+// the warning and confirmation boxes, the application's standard error box, the
+// default beep and the save dialog. Windows and routines reach them only through this
+// interface, so that tests can record what was shown and answer for the user.
+
+#include <optional>
+#include <string>
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // Modal box titled "Warning" with one OK button. A carriage return alone in the
+    // message is a line break.
+    virtual void Warning(const std::string& message) = 0;
+
+    // Modal box titled "Confirm" with Yes and No; true for Yes.
+    virtual bool Confirm(const std::string& message) = 0;
+
+    // The system's default beep.
+    virtual void Beep() = 0;
+
+    // Modal save dialog; the chosen file name, or nothing when the user cancels.
+    // The dialog itself asks before an existing file is replaced.
+    virtual std::optional<std::string> ChooseSaveFileName(const std::string& proposedName,
+                                                          const std::string& filter) = 0;
+
+    // The application's standard error box: error icon, the application's name as
+    // caption, and the message ending in a full stop.
+    void ShowError(const std::string& message) { ShowErrorBox(WithFullStop(message)); }
+
+    static std::string WithFullStop(const std::string& message);
+
+protected:
+    virtual void ShowErrorBox(const std::string& message) = 0;
+};

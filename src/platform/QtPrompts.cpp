@@ -1,0 +1,45 @@
+#include "platform/QtPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+QString QtPrompts::BoxText(const std::string& message) {
+    QString text = QString::fromStdString(message);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+void QtPrompts::Warning(const std::string& message) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), BoxText(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool QtPrompts::Confirm(const std::string& message) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), BoxText(message),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtPrompts::Beep() { QApplication::beep(); }
+
+std::optional<std::string> QtPrompts::ChooseSaveFileName(const std::string& proposedName,
+                                                         const std::string& filter) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QString::fromStdString(filter));
+    dialog.selectFile(QString::fromStdString(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void QtPrompts::ShowErrorBox(const std::string& message) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), BoxText(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}

@@ -1,0 +1,41 @@
+#include "programs/CompanionPaper.h"
+#include "programs/ScaleProfile.h"
+
+namespace {
+
+ScaleProfile MakeMerrowinProfile() {
+    const ScoreRange wide{45, 155, "The valid range for this WISC-IV Index score is 45 to 155  "};
+    const ScoreRange narrow{50, 150, "The valid range for this WISC-IV Index score is 50 to 150 "};
+    ScaleProfile p;
+    p.ProgramTitle =
+        "MERROWIN.EXE: Confidence limits for the WISC-IV expressed as percentile ranks";
+    p.EntriesFileName = "MERROWIN.txt";
+    p.Description =
+        CompanionPaperOpening +
+        " This program is for use with the WISC-IV. (A companion program, TOLVANE.exe, for use "
+        "with the WAIS-III is also available). The program calculates confidence limits for "
+        "Index scores (and FSIQ) using the traditional method of forming such limits (see paper "
+        "for details; this is not the method used in the WISC-IV manual). It also reports the "
+        "scores' percentile ranks and expresses the confidence limits in the form of percentile "
+        "ranks. ";
+    p.FieldLabels = {"Verbal Comprehension Index score:", "Perceptual Reasoning Index score:",
+                     "Working Memory Index score:", "Processing Speed Index score:",
+                     "Full Scale IQ score"};
+    p.FieldRanges = {
+        wide, wide, narrow, narrow,
+        ScoreRange{40, 160, "The valid range for WISC-IV FSIQs is 40 to 160 "},
+    };
+    p.ReportRowLabels = {"Verbal Comprehension Index   ", "Perceptual Reasoning Index   ",
+                         "Working Memory Index         ", "Processing Speed Index       ",
+                         "Full Scale IQ                "};
+    p.CitationLines = CompanionPaperLines;
+    p.CitationLines[2] += '.';
+    return p;
+}
+
+}  // namespace
+
+const ScaleProfile& MerrowinProfile() {
+    static const ScaleProfile profile = MakeMerrowinProfile();
+    return profile;
+}

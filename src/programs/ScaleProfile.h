@@ -1,0 +1,36 @@
+#pragma once
+// Everything in which the two programs differ, as one read-only record per program.
+// The in-class values are the ones both test batteries share; each program's profile
+// file sets the rest. The shared template reads a profile and holds no value of its own.
+
+#include <array>
+#include <string>
+
+// Valid scores of one field: whole-number bounds, both inclusive, and the sentence that
+// ends the range message (its trailing blanks included).
+struct ScoreRange {
+    int Lower = 0;
+    int Upper = 0;
+    std::string RangeSentence;
+};
+
+constexpr int ScoreFieldCount = 5;  // Index scores and Full Scale IQ
+
+struct ScaleProfile {
+    std::string ProgramTitle;
+    std::string EntriesFileName;
+    std::string Description;
+    std::array<std::string, ScoreFieldCount> FieldLabels;
+    int FieldCount = 5;        // score rows shown and validated
+    int StoredFieldCount = 5;  // leading fields restored from the entries file
+    std::array<ScoreRange, ScoreFieldCount> FieldRanges;
+    std::array<std::string, ScoreFieldCount> ReportRowLabels;  // 29 characters each
+    std::array<std::string, 3> CitationLines;
+    double Mean = 100;              // index-score scale
+    double StandardDeviation = 15;  // index-score scale
+    double ZValue = 1.95996;        // two-sided 95%, to five decimals as published
+    std::array<double, ScoreFieldCount> Reliabilities = {0.96, 0.93, 0.94, 0.88, 0.98};
+};
+
+const ScaleProfile& TolvaneProfile();   // WAIS-III
+const ScaleProfile& MerrowinProfile();  // WISC-IV

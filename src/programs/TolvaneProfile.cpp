@@ -1,0 +1,43 @@
+#include "programs/CompanionPaper.h"
+#include "programs/ScaleProfile.h"
+
+namespace {
+
+ScaleProfile MakeTolvaneProfile() {
+    const ScoreRange index{50, 150, "The valid range for WAIS-III Index scores is 50 to 150 "};
+    ScaleProfile p;
+    p.ProgramTitle =
+        "TOLVANE.EXE: Confidence limits for the WAIS-III expressed as percentile ranks";
+    p.EntriesFileName = "TOLVANE.txt";
+    p.Description =
+        CompanionPaperOpening +
+        " This program is for use with the WAIS-III. (A companion program, MERROWIN.exe, for "
+        "use with the WISC-IV is also available). The program calculates confidence limits for "
+        "Index scores (and FSIQ) using the traditional method of forming such limits (see paper "
+        "for details; this is not the method used in the WAIS-III manual). It also reports the "
+        "scores' percentile ranks and expresses the confidence limits in the form of percentile "
+        "ranks. ";
+    p.FieldLabels = {"Verbal Comprehension Index score:", "Perceptual Organization Index score:",
+                     "Working Memory Index score:", "Processing Speed Index score:",
+                     "Full Scale IQ score"};
+    p.FieldRanges = {
+        index,
+        index,
+        index,
+        ScoreRange{54, 150,
+                   "The valid range for WAIS-III Processing Speed Index scores is 54 to 150  "},
+        ScoreRange{45, 155, "The valid range for WAIS-III FSIQs is 45 to 155 "},
+    };
+    p.ReportRowLabels = {"Verbal Comprehension Index   ", "Perceptual Organization Index",
+                         "Working Memory Index         ", "Processing Speed Index       ",
+                         "Full Scale IQ                "};
+    p.CitationLines = CompanionPaperLines;
+    return p;
+}
+
+}  // namespace
+
+const ScaleProfile& TolvaneProfile() {
+    static const ScaleProfile profile = MakeTolvaneProfile();
+    return profile;
+}

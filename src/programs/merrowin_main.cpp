@@ -1,0 +1,7 @@
+#include "programs/ScaleProfile.h"
+#include "template/TemplateProgram.h"
+
+// MERROWIN: confidence limits and percentile ranks for WISC-IV Index scores.
+int main(int argc, char** argv) {
+    return RunTemplateProgram(argc, argv, MerrowinProfile(), "MERROWIN");
+}

@@ -1,0 +1,5 @@
+#include "programs/ScaleProfile.h"
+#include "template/TemplateProgram.h"
+
+// TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores.
+int main(int argc, char** argv) { return RunTemplateProgram(argc, argv, TolvaneProfile(), "TOLVANE"); }

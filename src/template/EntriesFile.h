@@ -1,0 +1,38 @@
+#pragma once
+// The entries file keeps the scores of the last Compute that passed validation beside the
+// program and gives them back at the next start. It holds one number for each of the
+// worksheet's eight score fields in field order, each followed by one blank: the parsed
+// score in the shortest form that reads back to the same double, or nothing for a
+// hidden field. Read back, it is a stream of numbers separated by characters of code 32
+// or below; a character of code 26 ends the data.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "template/ScoreComputation.h"
+
+constexpr int WorksheetFieldCount = 8;  // score rows of the worksheet, shown or hidden
+
+std::string EntriesFilePath(const std::string& directory, const std::string& fileName);
+
+// The file's text for these validated scores; the hidden fields stay empty.
+std::string EntriesFileText(const ScoreArray& scores);
+
+// The shortest decimal text, with a point, that reads back as exactly this value.
+std::string ShortestScoreText(double value);
+
+struct EntriesReading {
+    std::vector<double> Values;  // the numbers read, in field order
+    bool Malformed = false;      // reading stopped at a number that is not one
+};
+
+// Reads `count` numbers. Missing numbers read as 0; numbers after `count` are ignored.
+// A malformed number stops the reading with the values before it.
+EntriesReading ReadEntries(std::string_view content, int count);
+
+// The text a restored field shows: "%1.6g" with a point, which the field parser accepts.
+std::string RestoredFieldText(double value);
+
+// Message of a malformed number, for the application's error box.
+inline const std::string InvalidNumericInput = "Invalid numeric input";

@@ -1,0 +1,37 @@
+#pragma once
+// What both windows share: the stand-ins for the fonts the layout was drawn with, the
+// handler boundary that turns input/output errors into the standard error box, and the
+// user's regional decimal separator.
+
+#include <QFont>
+#include <exception>
+
+#include "platform/Prompts.h"
+
+class QWidget;
+
+// The desktop's plain sans-serif at a character height in pixels.
+QFont SystemFont(int pixelHeight, bool bold = false);
+
+// The font, made smaller a pixel at a time where needed, in which the text fits the width.
+QFont FontFittingWidth(QFont font, const QString& text, int width);
+
+// A fixed-pitch face metric-compatible with Courier New.
+QFont FixedPitchFont();
+
+// Centres a top-level window on the screen it will appear on.
+void CentreOnScreen(QWidget& window);
+
+// The decimal separator of the user's regional settings (a point where none is set).
+char RegionalDecimalSeparator();
+
+// Runs one handler's work; an error it raises ends it and shows in the error box, so
+// nothing crosses Qt's event loop.
+template <typename Work>
+void RunGuarded(Prompts& prompts, Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        prompts.ShowError(error.what());
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Numeric entry checking for the score fields and the standard normal distribution
+// function behind the percentile ranks. The routines show their own boxes through
+// Prompts, as the worksheet expects, and report failure to the caller by their result.
+
+#include <string>
+
+#include "programs/ScaleProfile.h"
+
+class Prompts;
+
+// Character of one key press in a score field: the character to let through, or '\0'
+// when the key is refused (after a beep and a warning). A comma enters a point.
+char FilterNumericKey(char32_t key, Prompts& prompts);
+
+// The first six characters of an over-long field text, after a beep and a warning.
+std::string LimitInputLength(const std::string& text, Prompts& prompts);
+
+constexpr std::size_t MaxScoreLength = 6;  // characters a score field keeps
+
+// Result of parsing one field: `InputErrorFlag` set means the text was rejected (and the
+// user already told why); `Value` is then of no use.
+struct ParsedField {
+    double Value = 0.0;
+    bool InputErrorFlag = false;
+};
+
+// Reads a field's text as a score. Spaces are ignored anywhere, "-" only as the first
+// character, one "." separates the fraction; anything else is rejected with a warning
+// that quotes the caption and the text. The point is the separator whatever the locale.
+ParsedField ParseFieldValue(const std::string& text, const std::string& caption,
+                            Prompts& prompts);
+
+// True when lower <= score <= upper; otherwise warns with the range sentence. The score in
+// the message is written "%3.3f" with the given separator.
+bool CheckScoreRange(const std::string& caption, double score, const ScoreRange& range,
+                     Prompts& prompts, char decimalSeparator);
+
+// base to the power exponent as a product of 32-bit factors; 1 for exponent <= 0.
+int IntPower(int base, int exponent);
+
+// Standard normal density with the eight-decimal factor 0.39894228.
+double NormalDensity(double x);
+
+// Refinement state of one integral: the points the next stage adds and the latest
+// trapezoid estimate. Stage 1 sets both.
+struct TrapezoidRefinement {
+    int PointCount = 0;
+    double RunningEstimate = 0.0;
+};
+
+// Trapezoid estimate of the density's integral from a to b with 2^(n-1) intervals; stages
+// 1, 2, 3, ... of one integral must come in order with the same limits and state.
+double TrapezoidStage(int n, double a, double b, TrapezoidRefinement& state);
+
+constexpr int SimpsonStageLimit = 20;
+
+struct SimpsonResult {
+    double Value = 0.0;
+    int Stages = 0;  // refinements computed; SimpsonStageLimit means it did not settle
+};
+
+// Simpson's rule from successive trapezoid stages, stopped at a relative change below
+// 1e-6 or after twenty stages. Shows nothing.
+SimpsonResult SimpsonIntegralStages(double a, double b);
+
+// As above, warning "Too many steps" when all twenty stages ran.
+double SimpsonIntegral(double a, double b, Prompts& prompts);
+
+// Probability that a standard normal variable is at most x, by integration from 0.
+double NormalCdf(double x, Prompts& prompts);

@@ -1,0 +1,419 @@
+#include "template/TemplateForm.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <optional>
+#include <variant>
+
+#include "platform/FileIo.h"
+#include "platform/IoError.h"
+#include "platform/Prompts.h"
+#include "template/FormSupport.h"
+#include "template/Metrics_Papers.h"
+#include "template/ResultsReport.h"
+#include "template/TemplateResults.h"
+
+namespace {
+
+constexpr int DescriptionScrollLength = 550;  // characters beyond which the box scrolls
+constexpr int WindowPixelHeight = 13;         // "System" font of the layout
+constexpr int NotesPixelHeight = 12;          // "Courier New" of the notes field
+constexpr int RowSpacing = 40;
+constexpr int NotesCaptionRoom = 92;  // from the caption's left edge to the notes field
+
+QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow shadow) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | shadow);
+    panel->setLineWidth(1);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+                        QRect geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(SystemFont(WindowPixelHeight, true));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The character a key press types, as the edit field would receive it: control keys
+// (Ctrl+C, Ctrl+V) give their control character; keys that move or delete give none.
+std::optional<char32_t> CharacterOfKey(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Delete) {
+        return std::nullopt;
+    }
+    if ((event.modifiers() & Qt::ControlModifier) != 0 && event.key() >= Qt::Key_A &&
+        event.key() <= Qt::Key_Z) {
+        return static_cast<char32_t>(event.key() - Qt::Key_A + 1);
+    }
+    const QList<uint> text = event.text().toUcs4();
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(text.front());
+}
+
+}  // namespace
+
+TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
+                           std::string entriesDirectory, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_profile(profile),
+      m_prompts(prompts),
+      m_entriesDirectory(std::move(entriesDirectory)) {
+    setObjectName(QStringLiteral("frmTemplate"));
+    setWindowTitle(QStringLiteral("Template for ZEMRA forms"));
+    setFont(SystemFont(WindowPixelHeight));
+    setFixedSize(792, 573);
+    BuildControls();
+    CentreOnScreen(*this);
+    FormCreate();
+}
+
+void TfrmTemplate::BuildControls() {
+    DescripFld = new QPlainTextEdit(this);
+    DescripFld->setObjectName(QStringLiteral("DescripFld"));
+    DescripFld->setGeometry(12, 7, 768, 94);
+    DescripFld->setReadOnly(true);
+    DescripFld->setFocusPolicy(Qt::NoFocus);
+    DescripFld->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette descriptionPalette = DescripFld->palette();
+    descriptionPalette.setColor(QPalette::Base, descriptionPalette.color(QPalette::Button));
+    DescripFld->setPalette(descriptionPalette);
+    connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
+
+    Panel3 = MakePanel(this, "Panel3", {12, 106, 768, 33}, QFrame::Raised);
+    lblComments = new QLabel(QStringLiteral("User's Notes:"), Panel3);
+    lblComments->setObjectName(QStringLiteral("lblComments"));
+    lblComments->setFont(FontFittingWidth(SystemFont(WindowPixelHeight, true),
+                                          lblComments->text(), NotesCaptionRoom));
+    lblComments->setGeometry(6, 8, NotesCaptionRoom, 16);
+
+    Panel1 = MakePanel(this, "Panel1", {12, 143, 768, 346}, QFrame::Raised);
+    for (int k = 0; k < WorksheetFieldCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        m_labels[i] = new QLabel(Panel1);
+        m_labels[i]->setObjectName(QStringLiteral("Label%1").arg(k + 1));
+        m_labels[i]->setGeometry(266, 28 + RowSpacing * k, 495, 16);
+        m_labels[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    for (int k = 0; k < WorksheetFieldCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        m_fields[i] = new QLineEdit(Panel1);
+        // The eighth field's name is spelled with a lower-case i.
+        m_fields[i]->setObjectName(k == 7 ? QStringLiteral("txtinput8")
+                                          : QStringLiteral("txtInput%1").arg(k + 1));
+        m_fields[i]->setGeometry(688, 24 + RowSpacing * k, 56, 24);
+        m_fields[i]->setFont(SystemFont(WindowPixelHeight, true));
+        m_fields[i]->installEventFilter(this);
+    }
+
+    // Created after the panels so that, grown to 70 pixels, it lies over Panel1.
+    memoComments = new QPlainTextEdit(this);
+    memoComments->setObjectName(QStringLiteral("memoComments"));
+    memoComments->setGeometry(112, 110, 666, NotesShortHeight);
+    QFont notesFont = FixedPitchFont();
+    notesFont.setPixelSize(NotesPixelHeight);
+    memoComments->setFont(notesFont);
+    memoComments->document()->setDocumentMargin(2);
+    memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memoComments->setTabChangesFocus(true);
+    memoComments->installEventFilter(this);
+    connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmTemplate::memoCommentsChange);
+
+    pan1 = MakePanel(this, "pan1", {12, 500, 768, 49}, QFrame::Sunken);
+    cmdCompute = MakeButton(this, "cmdCompute", QStringLiteral("Compute"), {28, 506, 165, 37});
+    btnclearData =
+        MakeButton(this, "btnclearData", QStringLiteral("Clear Data "), {220, 506, 161, 37});
+    ExitBtn = MakeButton(this, "ExitBtn", QStringLiteral("Exit"), {603, 506, 161, 37});
+
+    connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
+    connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
+    connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
+
+    // Fields 1 to 5, the notes, the three buttons, and round again; hidden rows drop out.
+    std::vector<QWidget*> tabCycle(m_fields.begin(), m_fields.end());
+    tabCycle.insert(tabCycle.end(), {memoComments, cmdCompute, btnclearData, ExitBtn});
+    for (std::size_t i = 1; i < tabCycle.size(); ++i) {
+        setTabOrder(tabCycle[i - 1], tabCycle[i]);
+    }
+}
+
+void TfrmTemplate::FormCreate() {
+    memoComments->clear();
+    for (QLineEdit* field : m_fields) {
+        field->clear();
+    }
+    setWindowTitle(QString::fromStdString(m_profile.ProgramTitle));
+    DescripFld->setPlainText(QString::fromStdString(m_profile.Description));
+    for (std::size_t i = 0; i < m_profile.FieldLabels.size(); ++i) {
+        m_labels[i]->setText(QString::fromStdString(m_profile.FieldLabels[i]));
+    }
+    m_fieldCount = m_profile.FieldCount;
+    m_storedFieldCount = m_profile.StoredFieldCount;
+    LoadPreviousData();
+}
+
+void TfrmTemplate::LoadPreviousData() {
+    // A damaged entries file is reported, and the worksheet still opens.
+    RunGuarded(m_prompts, [this] { RestoreEntries(); });
+    ApplyRowVisibility();
+}
+
+void TfrmTemplate::RestoreEntries() {
+    const std::optional<std::string> content = ReadWholeFile(EntriesPath());
+    if (!content) {
+        return;
+    }
+    const int count = m_storedFieldCount == WorksheetFieldCount
+                          ? WorksheetFieldCount
+                          : std::clamp(m_storedFieldCount, 0, WorksheetFieldCount - 1);
+    const EntriesReading reading = ReadEntries(*content, count);
+    for (std::size_t i = 0; i < reading.Values.size(); ++i) {
+        m_fields[i]->setText(QString::fromStdString(RestoredFieldText(reading.Values[i])));
+    }
+    update();
+    if (reading.Malformed) {
+        throw IoError(InvalidNumericInput);
+    }
+}
+
+void TfrmTemplate::ApplyRowVisibility() {
+    for (int k = 1; k <= WorksheetFieldCount; ++k) {
+        const bool shown = k < WorksheetFieldCount ? m_fieldCount >= k : m_fieldCount == k;
+        const auto i = static_cast<std::size_t>(k - 1);
+        m_labels[i]->setVisible(shown);
+        m_fields[i]->setVisible(shown);
+    }
+}
+
+void TfrmTemplate::SaveCurrentData(const ScoreArray& scores) {
+    ReplaceFileContents(EntriesPath(), EntriesFileText(scores));
+}
+
+std::string TfrmTemplate::EntriesPath() const {
+    return EntriesFilePath(m_entriesDirectory, m_profile.EntriesFileName);
+}
+
+void TfrmTemplate::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TfrmTemplate::FormShow() {
+    if (m_fields[0]->text().isEmpty()) {
+        m_fields[0]->setFocus();
+        return;
+    }
+    raise();
+    activateWindow();
+    const int n = m_storedFieldCount;
+    if (n >= 1 && n <= WorksheetFieldCount - 1) {
+        QLineEdit* next = m_fields[static_cast<std::size_t>(n)];
+        (next->isVisibleTo(this) ? next : m_fields[static_cast<std::size_t>(n - 1)])->setFocus();
+    }
+}
+
+void TfrmTemplate::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit terminateRequested();
+}
+
+void TfrmTemplate::DescripFldChange() {
+    const bool scrolls = DescripFld->toPlainText().size() > DescriptionScrollLength;
+    DescripFld->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
+}
+
+std::vector<std::string> TfrmTemplate::DisplayedNotesLines() const {
+    std::vector<std::string> lines;
+    QTextDocument* document = memoComments->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block);  // lays the block out at the field's width
+        const QString text = block.text();
+        const QTextLayout* textLayout = block.layout();
+        if (textLayout == nullptr || textLayout->lineCount() == 0) {
+            lines.push_back(text.toStdString());
+            continue;
+        }
+        for (int i = 0; i < textLayout->lineCount(); ++i) {
+            const QTextLine line = textLayout->lineAt(i);
+            lines.push_back(text.mid(line.textStart(), line.textLength()).toStdString());
+        }
+    }
+    if (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+void TfrmTemplate::memoCommentsKeyUp(int key) {
+    if (DisplayedNotesLines().size() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        memoComments->resize(memoComments->width(), NotesTallHeight);
+    }
+}
+
+void TfrmTemplate::memoCommentsEnter() {
+    if (DisplayedNotesLines().size() > 1) {
+        memoComments->resize(memoComments->width(), NotesTallHeight);
+    }
+}
+
+void TfrmTemplate::memoCommentsExit() {
+    memoComments->resize(memoComments->width(), NotesShortHeight);
+}
+
+void TfrmTemplate::memoCommentsChange() {
+    // Like an edit field's maximum length: what would pass the limit is dropped silently,
+    // taken from the text just typed or pasted (before the cursor).
+    const qsizetype excess = memoComments->toPlainText().size() - NotesMaxLength;
+    if (excess <= 0) {
+        return;
+    }
+    QTextCursor cursor = memoComments->textCursor();
+    if (cursor.position() >= excess) {
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, static_cast<int>(excess));
+    } else {
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, static_cast<int>(excess));
+    }
+    cursor.removeSelectedText();
+    memoComments->setTextCursor(cursor);
+}
+
+int TfrmTemplate::FieldIndexOf(const QObject* watched) const {
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i] == watched) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == memoComments) {
+        switch (event->type()) {
+            case QEvent::KeyRelease:
+                memoCommentsKeyUp(static_cast<QKeyEvent*>(event)->key());
+                break;
+            case QEvent::FocusIn:
+                memoCommentsEnter();
+                break;
+            case QEvent::FocusOut:
+                memoCommentsExit();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+    const int field = FieldIndexOf(watched);
+    if (field >= 0) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress) {
+            return txtInputKeyPress(field, key);
+        }
+        // A held key repeats presses and releases; the limit acts on the real release.
+        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+            txtInputKeyUp(field);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmTemplate::txtInputKeyPress(int field, QKeyEvent* event) {
+    const std::optional<char32_t> typed = CharacterOfKey(*event);
+    if (!typed) {
+        return false;  // arrows, Home, End, Delete move and delete as usual
+    }
+    const char accepted = FilterNumericKey(*typed, m_prompts);
+    if (accepted == '\0') {
+        return true;
+    }
+    if (static_cast<char32_t>(accepted) != *typed) {
+        m_fields[static_cast<std::size_t>(field)]->insert(QString(QLatin1Char(accepted)));
+        return true;
+    }
+    return false;
+}
+
+void TfrmTemplate::txtInputKeyUp(int field) {
+    QLineEdit* edit = m_fields[static_cast<std::size_t>(field)];
+    if (edit->text().size() <= static_cast<qsizetype>(MaxScoreLength)) {
+        return;
+    }
+    const std::string kept = LimitInputLength(edit->text().toStdString(), m_prompts);
+    edit->setText(QString::fromStdString(kept));
+    edit->selectAll();
+}
+
+void TfrmTemplate::btnclearDataClick() {
+    for (QLineEdit* field : m_fields) {
+        field->clear();
+    }
+    memoComments->clear();
+    DeleteFileIfPresent(EntriesPath());
+    m_fields[0]->setFocus();
+}
+
+void TfrmTemplate::ExitBtnClick() {
+    if (m_prompts.Confirm("Exit from program?")) {
+        emit terminateRequested();
+    }
+}
+
+void TfrmTemplate::cmdComputeClick() {
+    RunGuarded(m_prompts, [this] {
+        std::array<std::string, ScoreFieldCount> texts;
+        std::array<std::string, ScoreFieldCount> captions;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i] = m_fields[i]->text().toStdString();
+            captions[i] = m_labels[i]->text().toStdString();
+        }
+        const auto validated = ValidateScoreFields(texts, captions, m_profile, m_prompts,
+                                                   RegionalDecimalSeparator());
+        if (const auto* rejected = std::get_if<RejectedField>(&validated)) {
+            m_fields[static_cast<std::size_t>(rejected->Index)]->setFocus();
+            return;
+        }
+        const ScoreArray& scores = std::get<ScoreArray>(validated);
+        SaveCurrentData(scores);
+        ShowResults(ComputeIndexResults(scores, m_profile, m_prompts));
+    });
+}
+
+void TfrmTemplate::ShowResults(const ResultArray& results) {
+    if (m_results == nullptr) {
+        return;
+    }
+    const ReportInput input{m_profile,
+                            results,
+                            lblComments->text().toStdString(),
+                            DisplayedNotesLines(),
+                            m_results->HoldsLines(),
+                            RegionalDecimalSeparator()};
+    const std::vector<std::string> lines = ResultsReportLines(input);
+    m_results->show();
+    hide();
+    m_results->setWindowTitle(QStringLiteral("Results viewer: ") +
+                              QString::fromStdString(m_profile.ProgramTitle));
+    m_results->AppendLines(lines);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The worksheet: the program's description, the user's notes, the score rows and the
+// Compute, Clear Data and Exit buttons. It wires its controls to the entry-checking,
+// computation, report and entries-file units and holds nothing it computed.
+
+#include <QWidget>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "programs/ScaleProfile.h"
+#include "template/EntriesFile.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class Prompts;
+class TfrmTemplateResults;
+
+class TfrmTemplate : public QWidget {
+    Q_OBJECT
+
+public:
+    // `entriesDirectory` holds the entries file (the executable's directory in a program).
+    TfrmTemplate(const ScaleProfile& profile, Prompts& prompts, std::string entriesDirectory,
+                 QWidget* parent = nullptr);
+
+    // The results viewer that Compute fills; set once both windows exist.
+    void AttachResultsViewer(TfrmTemplateResults* viewer) { m_results = viewer; }
+
+    void LoadPreviousData();
+    void SaveCurrentData(const ScoreArray& scores);
+
+    // The notes as their field displays them: one entry per displayed line, wrapped
+    // pieces included, without an empty last line.
+    std::vector<std::string> DisplayedNotesLines() const;
+
+    static constexpr int NotesMaxLength = 250;  // characters, cut silently
+    static constexpr int NotesShortHeight = 25;
+    static constexpr int NotesTallHeight = 70;
+
+signals:
+    // The user ended the program (Exit confirmed, or the window closed).
+    void terminateRequested();
+
+public slots:
+    void cmdComputeClick();
+    void btnclearDataClick();
+    void ExitBtnClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormCreate();
+    void FormShow();
+    void DescripFldChange();
+    void memoCommentsKeyUp(int key);
+    void memoCommentsEnter();
+    void memoCommentsExit();
+    void memoCommentsChange();
+    bool txtInputKeyPress(int field, QKeyEvent* event);
+    void txtInputKeyUp(int field);
+    void ApplyRowVisibility();
+    void RestoreEntries();
+    std::string EntriesPath() const;
+    void ShowResults(const ResultArray& results);
+    int FieldIndexOf(const QObject* watched) const;
+
+    const ScaleProfile& m_profile;
+    Prompts& m_prompts;
+    std::string m_entriesDirectory;
+    TfrmTemplateResults* m_results = nullptr;
+    int m_fieldCount = 0;
+    int m_storedFieldCount = 0;
+
+    QPlainTextEdit* DescripFld = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* lblComments = nullptr;
+    QPlainTextEdit* memoComments = nullptr;
+    QFrame* Panel1 = nullptr;
+    std::array<QLabel*, WorksheetFieldCount> m_labels{};
+    std::array<QLineEdit*, WorksheetFieldCount> m_fields{};
+    QFrame* pan1 = nullptr;
+    QPushButton* cmdCompute = nullptr;
+    QPushButton* btnclearData = nullptr;
+    QPushButton* ExitBtn = nullptr;
+};

@@ -1,0 +1,52 @@
+#include "template/TemplateProgram.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/FileIo.h"
+#include "platform/QtPrompts.h"
+#include "platform/QtTextPrinter.h"
+#include "template/TemplateForm.h"
+#include "template/TemplateResults.h"
+
+namespace {
+
+bool DisplayNamed() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
+                       const std::string& applicationName) {
+    if (!DisplayNamed()) {
+        std::fprintf(stderr,
+                     "%s: no display to open a window on (DISPLAY is not set); start it from a "
+                     "desktop session.\n",
+                     applicationName.c_str());
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromStdString(applicationName));
+
+    QtPrompts prompts;
+    QtTextPrinter printer;
+    TfrmTemplate frmTemplate(profile, prompts, GetExeDirectory());
+    TfrmTemplateResults frmTemplateResults(prompts, printer, frmTemplate);
+    frmTemplate.AttachResultsViewer(&frmTemplateResults);
+
+    const auto terminate = [] { QApplication::quit(); };
+    QObject::connect(&frmTemplate, &TfrmTemplate::terminateRequested, &application, terminate);
+    QObject::connect(&frmTemplateResults, &TfrmTemplateResults::terminateRequested, &application,
+                     terminate);
+
+    frmTemplate.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,205 @@
+#include "template/TemplateResults.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include "platform/FileIo.h"
+#include "platform/Prompts.h"
+#include "platform/TextPrinter.h"
+#include "template/FormSupport.h"
+
+namespace {
+
+constexpr int ButtonPixelHeight = 13;  // "System", 10 points
+constexpr int MenuPixelHeight = 11;    // "MS Sans Serif", 8 points
+constexpr int ResultsPointSize = 9;    // "Courier New", 9 points
+
+// The viewer's own icon: a sheet of results with a bell curve, drawn rather than loaded so
+// the window carries it with no file beside the program.
+QIcon ResultsIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::darkGray, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(4.5, 2.5, 23, 27));
+    QPainterPath curve;
+    curve.moveTo(6, 25);
+    curve.cubicTo(12, 25, 13, 8, 16, 8);
+    curve.cubicTo(19, 8, 20, 25, 26, 25);
+    painter.setPen(QPen(QColor(0, 70, 160), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(curve);
+    return QIcon(pixmap);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(SystemFont(ButtonPixelHeight, true));
+    button->setGeometry(left, 488, 161, 37);
+    button->setAutoDefault(false);
+    return button;
+}
+
+std::string WithLineFeeds(QString text) {
+    // A selection separates its paragraphs with U+2029.
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.toStdString();
+}
+
+}  // namespace
+
+TfrmTemplateResults::TfrmTemplateResults(Prompts& prompts, TextPrinter& printer,
+                                         QWidget& worksheet, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_prompts(prompts),
+      m_printer(printer),
+      m_worksheet(worksheet) {
+    setObjectName(QStringLiteral("frmTemplateResults"));
+    setWindowTitle(QStringLiteral("Output"));
+    setWindowIcon(ResultsIcon());
+    setFont(SystemFont(MenuPixelHeight));
+    BuildControls();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    CentreOnScreen(*this);
+    memoResults->clear();
+}
+
+void TfrmTemplateResults::BuildControls() {
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* file = menuBar->addMenu(QStringLiteral("Printer options..."));
+    file->setObjectName(QStringLiteral("File1"));
+    mnuPrint = file->addAction(QStringLiteral("Print All"));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrintSelection = file->addAction(QStringLiteral("Print Selection"));
+    mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
+    setMenuBar(menuBar);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    client->setFixedSize(792, 554);
+    setCentralWidget(client);
+
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(12, 2, 765, 468);
+    memoResults = new QPlainTextEdit(Panel1);
+    memoResults->setObjectName(QStringLiteral("memoResults"));
+    memoResults->setGeometry(8, 8, 749, 452);
+    QFont resultsFont = FixedPitchFont();
+    resultsFont.setPointSize(ResultsPointSize);
+    memoResults->setFont(resultsFont);
+    memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette resultsPalette = memoResults->palette();
+    resultsPalette.setColor(QPalette::Text, Qt::black);
+    // The selection stays as visible when the box has lost the focus to the menu.
+    resultsPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                            resultsPalette.color(QPalette::Active, QPalette::Highlight));
+    resultsPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                            resultsPalette.color(QPalette::Active, QPalette::HighlightedText));
+    memoResults->setPalette(resultsPalette);
+
+    Panel2 = new QFrame(client);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel2->setGeometry(12, 482, 765, 49);
+    cmdSaveOutput = MakeButton(client, "cmdSaveOutput", QStringLiteral("Save Output"), 28);
+    cmdClearResults = MakeButton(client, "cmdClearResults", QStringLiteral("Clear Results"), 220);
+    cmdReturn = MakeButton(client, "cmdReturn", QStringLiteral("Return to Worksheet"), 411);
+    cmdExit = MakeButton(client, "cmdExit", QStringLiteral("Exit"), 603);
+
+    setTabOrder(memoResults, cmdSaveOutput);
+    setTabOrder(cmdSaveOutput, cmdClearResults);
+    setTabOrder(cmdClearResults, cmdReturn);
+    setTabOrder(cmdReturn, cmdExit);
+    cmdReturn->setFocus();
+
+    connect(cmdSaveOutput, &QPushButton::clicked, this, &TfrmTemplateResults::cmdSaveOutputClick);
+    connect(cmdClearResults, &QPushButton::clicked, this,
+            &TfrmTemplateResults::cmdClearResultsClick);
+    connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
+    connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
+    connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
+    connect(mnuPrintSelection, &QAction::triggered, this,
+            &TfrmTemplateResults::mnuPrintSelectionClick);
+}
+
+bool TfrmTemplateResults::HoldsLines() const { return !memoResults->toPlainText().isEmpty(); }
+
+void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
+    QString block;
+    for (const std::string& line : lines) {
+        block += QString::fromStdString(line);
+        block += QLatin1Char('\n');
+    }
+    QTextCursor end(memoResults->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(block);
+    memoResults->moveCursor(QTextCursor::End);
+    memoResults->ensureCursorVisible();
+}
+
+std::string TfrmTemplateResults::SavedText() const {
+    QString text = memoResults->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toStdString();
+}
+
+void TfrmTemplateResults::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    raise();
+    activateWindow();
+}
+
+void TfrmTemplateResults::cmdSaveOutputClick() {
+    RunGuarded(m_prompts, [this] {
+        const std::optional<std::string> chosen =
+            m_prompts.ChooseSaveFileName(m_lastSaveName, FileFilter);
+        if (!chosen) {
+            return;
+        }
+        m_lastSaveName = *chosen;
+        ReplaceFileContents(*chosen, SavedText());
+    });
+}
+
+void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
+
+void TfrmTemplateResults::cmdReturnClick() {
+    hide();
+    m_worksheet.show();
+}
+
+void TfrmTemplateResults::cmdExitClick() {
+    if (m_prompts.Confirm("Exit from program?")) {
+        emit terminateRequested();
+    }
+}
+
+void TfrmTemplateResults::PrintLines(const std::string& text) {
+    RunGuarded(m_prompts, [&] { m_printer.PrintText(text + '\n'); });
+}
+
+void TfrmTemplateResults::mnuPrintClick() { PrintLines(WithLineFeeds(memoResults->toPlainText())); }
+
+void TfrmTemplateResults::mnuPrintSelectionClick() {
+    const QString selection = memoResults->textCursor().selectedText();
+    if (selection.isEmpty()) {
+        m_prompts.Warning("You have not selected any text.");
+        return;
+    }
+    PrintLines(WithLineFeeds(selection));
+}

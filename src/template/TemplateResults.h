@@ -1,0 +1,67 @@
+#pragma once
+// The results viewer: the accumulated reports in one editable fixed-pitch text box, which
+// the user saves, prints, clears, or leaves to return to the worksheet.
+
+#include <QMainWindow>
+#include <string>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QPlainTextEdit;
+class QPushButton;
+class Prompts;
+class TextPrinter;
+
+class TfrmTemplateResults : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TfrmTemplateResults(Prompts& prompts, TextPrinter& printer, QWidget& worksheet,
+                        QWidget* parent = nullptr);
+
+    // True when the text box holds at least one line (an empty last line not counted).
+    bool HoldsLines() const;
+
+    // Appends each line followed by a line break.
+    void AppendLines(const std::vector<std::string>& lines);
+
+    // The text as saved: lines separated by carriage return and line feed.
+    std::string SavedText() const;
+
+    static inline const std::string ProposedFileName = "results.txt";
+    static inline const std::string FileFilter = "*.txt";
+
+signals:
+    void terminateRequested();
+
+public slots:
+    void cmdSaveOutputClick();
+    void cmdClearResultsClick();
+    void cmdReturnClick();
+    void cmdExitClick();
+    void mnuPrintClick();
+    void mnuPrintSelectionClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void PrintLines(const std::string& text);
+
+    Prompts& m_prompts;
+    TextPrinter& m_printer;
+    QWidget& m_worksheet;
+    std::string m_lastSaveName = ProposedFileName;
+
+    QFrame* Panel1 = nullptr;
+    QPlainTextEdit* memoResults = nullptr;
+    QFrame* Panel2 = nullptr;
+    QPushButton* cmdSaveOutput = nullptr;
+    QPushButton* cmdClearResults = nullptr;
+    QPushButton* cmdReturn = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuPrintSelection = nullptr;
+};
