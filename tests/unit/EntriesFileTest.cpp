@@ -1,0 +1,77 @@
+#include "template/EntriesFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EntriesFileText, FiveScoresThenBlanksForTheHiddenFields) {
+    EXPECT_EQ(EntriesFileText({100, 85, 115, 70, 130}), "100 85 115 70 130    ");
+    EXPECT_EQ(EntriesFileText({100, 85, 115, 70, 130}).size(), 21U);
+    EXPECT_EQ(EntriesFileText({98.5, 0.1, 100, -5, 1e-7}), "98.5 0.1 100 -5 1e-07    ");
+}
+
+TEST(EntriesFileText, EveryScoreReadsBackAsTheSameDouble) {
+    const ScoreArray scores = {100.0 / 3, 0.1 + 0.2, 54.000000001, 149.99999999999997, 45};
+    const EntriesReading reading = ReadEntries(EntriesFileText(scores), 5);
+    ASSERT_FALSE(reading.Malformed);
+    EXPECT_EQ(reading.Values, std::vector<double>(scores.begin(), scores.end()));
+}
+
+TEST(ReadEntries, ReaderCases) {
+    const struct {
+        const char* name;
+        std::string content;
+        std::vector<double> values;
+        bool malformed;
+    } cases[] = {
+        {"one line", "100 85 115 70 130    ", {100, 85, 115, 70, 130}, false},
+        {"five lines", "100\r\n85\r\n115\r\n70\r\n130\r\n", {100, 85, 115, 70, 130}, false},
+        {"tabs and runs of blanks", "\t100   85\t\t115 \t 70     130", {100, 85, 115, 70, 130},
+         false},
+        {"empty file", "", {0, 0, 0, 0, 0}, false},
+        {"three numbers", "100 85 115", {100, 85, 115, 0, 0}, false},
+        {"seven numbers", "1 2 3 4 5 6 7", {1, 2, 3, 4, 5}, false},
+        {"letters in the middle", "100 abc 90", {100}, true},
+        {"exponent", "1e2", {100, 0, 0, 0, 0}, false},
+        {"negative", "-5", {-5, 0, 0, 0, 0}, false},
+        {"plus sign and capital exponent", "+1.5E+1", {15, 0, 0, 0, 0}, false},
+        {"code 26 ends the data", std::string("100 85") + '\x1a' + " 115 70 130", {100, 85, 0, 0, 0},
+         false},
+        {"trailing point is malformed", "100.", {}, true},
+        {"leading point is malformed", ".5", {}, true},
+        {"comma is malformed", "98,5", {}, true},
+        {"exponent without digits", "1e", {}, true},
+        {"beyond a double", "1e999", {}, true},
+        {"control characters separate", std::string("100\x01") + "85", {100, 85, 0, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EntriesReading reading = ReadEntries(c.content, 5);
+        EXPECT_EQ(reading.Values, c.values);
+        EXPECT_EQ(reading.Malformed, c.malformed);
+    }
+}
+
+TEST(ReadEntries, ANumberLongerThanSixtyFourCharactersIsCut) {
+    const std::string digits(64, '1');
+    const EntriesReading reading = ReadEntries(digits + "22 7", 5);
+    ASSERT_FALSE(reading.Malformed);
+    ASSERT_EQ(reading.Values.size(), 5U);
+    EXPECT_DOUBLE_EQ(reading.Values[0], 1.1111111111111111e63);
+    EXPECT_EQ(reading.Values[1], 22);
+    EXPECT_EQ(reading.Values[2], 7);
+}
+
+TEST(RestoredFieldText, GeneralFormWithAPoint) {
+    EXPECT_EQ(RestoredFieldText(100), "100");
+    EXPECT_EQ(RestoredFieldText(98.5), "98.5");
+    EXPECT_EQ(RestoredFieldText(-5), "-5");
+    EXPECT_EQ(RestoredFieldText(0), "0");
+}
+
+TEST(EntriesFilePath, BesideTheProgram) {
+    EXPECT_EQ(EntriesFilePath("/opt/scores", "TOLVANE.txt"), "/opt/scores/TOLVANE.txt");
+    EXPECT_EQ(EntriesFilePath("/my.exe.files", "MERROWIN.txt"), "/my.exe.files/MERROWIN.txt");
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "template/Metrics_Papers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FakePrompts.h"
+
+namespace {
+
+const std::string Caption = "Verbal Comprehension Index score:";
+const std::string NumericOnlyMessage = "INPUT ERROR\r\rEnter numeric data only.";
+
+TEST(FilterNumericKey, PassesDigitsSignPointAndEditingKeys) {
+    FakePrompts prompts;
+    for (char32_t key : {U'0', U'5', U'9', U'-', U'.', U'\b', U'\t', U'\r'}) {
+        EXPECT_EQ(FilterNumericKey(key, prompts), static_cast<char>(key));
+    }
+    EXPECT_EQ(FilterNumericKey(U',', prompts), '.');
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST(FilterNumericKey, RefusesEverythingElseWithBeepThenWarning) {
+    for (char32_t key : {U'a', U'+', U' ', U'e', U'\x03', U'\x16', U'\x1b', U'\u00e9'}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        FakePrompts prompts;
+        EXPECT_EQ(FilterNumericKey(key, prompts), '\0');
+        ASSERT_EQ(prompts.shown.size(), 2U);
+        EXPECT_EQ(prompts.shown[0].kind, FakePrompts::Kind::Beep);
+        EXPECT_EQ(prompts.shown[1].kind, FakePrompts::Kind::Warning);
+        EXPECT_EQ(prompts.shown[1].text, NumericOnlyMessage);
+    }
+}
+
+TEST(LimitInputLength, KeepsSixCharactersAfterBeepAndWarning) {
+    FakePrompts prompts;
+    EXPECT_EQ(LimitInputLength("1234567", prompts), "123456");
+    ASSERT_EQ(prompts.shown.size(), 2U);
+    EXPECT_EQ(prompts.shown[0].kind, FakePrompts::Kind::Beep);
+    EXPECT_EQ(prompts.shown[1].text, "Maximum length of input is 6 characters.");
+    // Characters, not bytes, for a pasted text.
+    EXPECT_EQ(LimitInputLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", prompts),
+              "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9");
+}
+
+TEST(ParseFieldValue, ReadsValidTexts) {
+    const struct {
+        const char* name;
+        const char* text;
+        double value;
+    } cases[] = {
+        {"whole number", "100", 100},
+        {"spaces before, between and after", " 1 0 0 ", 100},
+        {"negative", "-5", -5},
+        {"minus, space, digit", "- 5", -5},
+        {"leading point", ".5", 0.5},
+        {"trailing point", "5.", 5},
+        {"lone point", ".", 0},
+        {"only spaces", "  ", 0},
+        {"lone minus", "-", 0},
+        {"decimals accumulate", "12.34", 12 + 3 / 10.0 + 4 / 100.0},
+        {"eleventh decimal weighed by its true power", "0.00000000001", 1e-11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePrompts prompts;
+        const ParsedField parsed = ParseFieldValue(c.text, Caption, prompts);
+        EXPECT_FALSE(parsed.InputErrorFlag);
+        EXPECT_EQ(parsed.Value, c.value);
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+}
+
+TEST(ParseFieldValue, RejectsMalformedTextsQuotingCaptionAndText) {
+    for (const char* text : {" -5", "5-", "1.2.3", "1,5", "1e2", "+5", "abc", "5\t"}) {
+        SCOPED_TRACE(text);
+        FakePrompts prompts;
+        EXPECT_TRUE(ParseFieldValue(text, Caption, prompts).InputErrorFlag);
+        ASSERT_EQ(prompts.shown.size(), 1U);
+        EXPECT_EQ(prompts.shown[0].kind, FakePrompts::Kind::Warning);
+        EXPECT_EQ(prompts.shown[0].text, "INPUT ERROR\r(  " + Caption + "  " + text +
+                                             "  )\r\rEnter numeric data only.");
+    }
+}
+
+TEST(ParseFieldValue, EmptyTextAsksForData) {
+    FakePrompts prompts;
+    EXPECT_TRUE(ParseFieldValue("", Caption, prompts).InputErrorFlag);
+    ASSERT_EQ(prompts.Warnings().size(), 1U);
+    EXPECT_EQ(prompts.Warnings()[0],
+              "INPUT ERROR\r\r(  " + Caption + "  )\r\rData have not been entered in this field.");
+}
+
+TEST(ParseFieldValue, GoodParseAfterFailureClearsTheFlag) {
+    FakePrompts prompts;
+    ASSERT_TRUE(ParseFieldValue("x", Caption, prompts).InputErrorFlag);
+    const ParsedField parsed = ParseFieldValue("85", Caption, prompts);
+    EXPECT_FALSE(parsed.InputErrorFlag);
+    EXPECT_EQ(parsed.Value, 85);
+}
+
+TEST(CheckScoreRange, BoundsBelongToTheRange) {
+    const ScoreRange range{54, 150, "The valid range for WAIS-III Processing Speed Index scores "
+                                    "is 54 to 150  "};
+    const struct {
+        double score;
+        bool passes;
+    } cases[] = {{54, true}, {150, true}, {53.9, false}, {150.001, false}, {100, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        FakePrompts prompts;
+        EXPECT_EQ(CheckScoreRange("Processing Speed Index score:", c.score, range, prompts, '.'),
+                  c.passes);
+        EXPECT_EQ(prompts.Warnings().size(), c.passes ? 0U : 1U);
+    }
+}
+
+TEST(CheckScoreRange, MessageHasThreeLinesWithTheFormattedScore) {
+    const ScoreRange range{54, 150,
+                           "The valid range for WAIS-III Processing Speed Index scores is 54 to "
+                           "150  "};
+    FakePrompts prompts;
+    EXPECT_FALSE(CheckScoreRange("Processing Speed Index score:", 53, range, prompts, '.'));
+    EXPECT_EQ(prompts.Warnings().at(0),
+              "INPUT ERROR\r(  Processing Speed Index score:  53.000  )\rThe valid range for "
+              "WAIS-III Processing Speed Index scores is 54 to 150  ");
+    EXPECT_FALSE(CheckScoreRange("Processing Speed Index score:", 7.5, range, prompts, ','));
+    EXPECT_NE(prompts.Warnings().at(1).find("  7,500  )"), std::string::npos);
+}
+
+TEST(IntPower, ProductOfFactors) {
+    EXPECT_EQ(IntPower(10, 0), 1);
+    EXPECT_EQ(IntPower(10, 5), 100000);
+    EXPECT_EQ(IntPower(10, -1), 1);
+    EXPECT_EQ(IntPower(10, 9), 1000000000);
+    EXPECT_EQ(IntPower(-2, 3), -8);
+}
+
+TEST(NormalDensity, UsesTheEightDecimalFactor) {
+    EXPECT_EQ(NormalDensity(0), 0.39894228);
+    EXPECT_DOUBLE_EQ(NormalDensity(1), 0.39894228 * std::exp(-0.5));
+}
+
+TEST(NormalCdf, FollowsTheIntegrationToItsStoppingStage) {
+    const struct {
+        double x;
+        double expected;
+        double tolerance;
+        int stages;  // 0: not checked
+    } cases[] = {
+        {1, 0.841345, 5e-7, 6},         {0.5, 0.691462, 5e-7, 5},
+        {3, 0.998650, 5e-7, 7},         {1.96, 0.975002, 5e-7, 0},
+        {-1.96, 0.024998, 5e-7, 0},     {-4, 0.00003168, 5e-9, 0},
+        {10, 0.9999999995, 5e-11, 0},   {-10, 0.0000000005, 5e-11, 0},
+        {1e-12, 0.5, 5e-13, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        FakePrompts prompts;
+        EXPECT_NEAR(NormalCdf(c.x, prompts), c.expected, c.tolerance);
+        EXPECT_TRUE(prompts.shown.empty());
+        const SimpsonResult integral = SimpsonIntegralStages(0, c.x);
+        EXPECT_LT(integral.Stages, SimpsonStageLimit);
+        if (c.stages != 0) {
+            EXPECT_EQ(integral.Stages, c.stages);
+        }
+    }
+}
+
+TEST(NormalCdf, SymmetricIntegralStopsAtTheSameStage) {
+    for (double x : {0.3, 1.0, 2.5, 4.2}) {
+        SCOPED_TRACE(x);
+        const SimpsonResult up = SimpsonIntegralStages(0, x);
+        const SimpsonResult down = SimpsonIntegralStages(0, -x);
+        EXPECT_EQ(down.Value, -up.Value);
+        EXPECT_EQ(down.Stages, up.Stages);
+    }
+}
+
+TEST(NormalCdf, ZeroExhaustsTheStagesAndWarnsOnce) {
+    FakePrompts prompts;
+    EXPECT_EQ(NormalCdf(0, prompts), 0.5);
+    EXPECT_EQ(prompts.Warnings(), std::vector<std::string>{"Too many steps"});
+    EXPECT_EQ(SimpsonIntegralStages(0, 0).Stages, SimpsonStageLimit);
+}
+
+TEST(NormalCdf, FarTailRunsTwentyStagesAndWarns) {
+    FakePrompts prompts;
+    const double result = NormalCdf(100000, prompts);
+    EXPECT_EQ(prompts.Warnings(), std::vector<std::string>{"Too many steps"});
+    EXPECT_EQ(SimpsonIntegralStages(0, 100000).Stages, SimpsonStageLimit);
+    EXPECT_GE(result, 0.5);
+}
+
+TEST(NormalCdf, CallsInARowMatchCallsAlone) {
+    FakePrompts prompts;
+    const double aloneA = NormalCdf(1.3, prompts);
+    const double aloneB = NormalCdf(-0.7, prompts);
+    FakePrompts other;
+    NormalCdf(2.9, other);
+    EXPECT_EQ(NormalCdf(-0.7, other), aloneB);
+    EXPECT_EQ(NormalCdf(1.3, other), aloneA);
+}
+
+}  // namespace

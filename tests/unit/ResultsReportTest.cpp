@@ -1,0 +1,106 @@
+#include "template/ResultsReport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "FakePrompts.h"
+
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+ResultArray WorkedExample(const ScaleProfile& profile) {
+    FakePrompts prompts;
+    return ComputeIndexResults({100, 85, 115, 70, 130}, profile, prompts);
+}
+
+std::vector<std::string> Report(const ScaleProfile& profile, std::vector<std::string> notes,
+                                bool viewerHoldsLines, char separator = '.') {
+    const ResultArray results = WorkedExample(profile);
+    return ResultsReportLines(
+        {profile, results, "User's Notes:", std::move(notes), viewerHoldsLines, separator});
+}
+
+TEST(ResultsReport, WorkedExampleMatchesTheGoldenReportInBothPrograms) {
+    EXPECT_EQ(Joined(Report(TolvaneProfile(), {}, false)),
+              ReadFixture("tolvane_worked_example.txt"));
+    EXPECT_EQ(Joined(Report(MerrowinProfile(), {}, false)),
+              ReadFixture("merrowin_worked_example.txt"));
+}
+
+TEST(ResultsReport, RowsKeepTheirColumns) {
+    for (const std::string& row : Report(TolvaneProfile(), {}, false)) {
+        if (row.starts_with("  ") && row.size() > 31 && row[31] == ':') {
+            EXPECT_EQ(row.size(), 99U) << row;
+            EXPECT_EQ(row.substr(44, 1), "(");
+            EXPECT_EQ(row.substr(50, 2), "to");
+            EXPECT_EQ(row.substr(57, 1), ")");
+            EXPECT_EQ(row.substr(79, 1), "(");
+            EXPECT_EQ(row.substr(88, 2), "to");
+            EXPECT_EQ(row.substr(98, 1), ")");
+        }
+    }
+}
+
+TEST(ResultsReport, SeparatorOnlyWhenTheViewerHoldsLines) {
+    const auto first = Report(TolvaneProfile(), {}, false);
+    const auto later = Report(TolvaneProfile(), {}, true);
+    ASSERT_EQ(later.size(), first.size() + 1);
+    EXPECT_EQ(later[0], std::string(101, '-'));
+    EXPECT_EQ(std::vector<std::string>(later.begin() + 1, later.end()), first);
+    EXPECT_EQ(first[0], "");
+    EXPECT_EQ(first[1], TolvaneProfile().ProgramTitle);
+    EXPECT_EQ(first[2], "");
+    EXPECT_EQ(first[3], " THIS PROGRAM IMPLEMENTS METHODS DESCRIBED IN THE FOLLOWING PAPER:");
+}
+
+TEST(ResultsReport, NotesBlockStandsInOneColumnUnderItsHeading) {
+    const std::string indent(15, ' ');
+    const struct {
+        const char* name;
+        std::vector<std::string> notes;
+        std::vector<std::string> block;
+    } cases[] = {
+        {"one line", {"abc"}, {" User's Notes: abc", " "}},
+        {"three lines", {"a", "b", "c"}, {" User's Notes: a", indent + "b", indent + "c", " "}},
+        {"empty line among them", {"a", "", "c"}, {" User's Notes: a", indent, indent + "c", " "}},
+        {"empty first line", {""}, {" User's Notes: ", " "}},
+    };
+    const std::size_t withoutNotes = Report(TolvaneProfile(), {}, false).size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = Report(TolvaneProfile(), c.notes, false);
+        ASSERT_EQ(lines.size(), withoutNotes + c.block.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 3,
+                                           lines.begin() + 3 + static_cast<long>(c.block.size())),
+                  c.block);
+        EXPECT_EQ(lines[3 + c.block.size()],
+                  " THIS PROGRAM IMPLEMENTS METHODS DESCRIBED IN THE FOLLOWING PAPER:");
+    }
+}
+
+TEST(ResultsReport, HalfScoreShowsRoundedAndCommaLocaleUsesComma) {
+    FakePrompts prompts;
+    const IndexResult half = ComputeIndexResult(100.5, 0.96, TolvaneProfile(), prompts);
+    const std::string row = ReportRow(TolvaneProfile().ReportRowLabels[0], half, ',');
+    EXPECT_EQ(row.substr(33, 6), "   101");
+    EXPECT_EQ(row.substr(61, 13), "        51,33");
+    EXPECT_EQ(row.find('.'), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "template/ScoreComputation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FakePrompts.h"
+
+namespace {
+
+using Texts = std::array<std::string, ScoreFieldCount>;
+
+Texts CaptionsOf(const ScaleProfile& profile) { return profile.FieldLabels; }
+
+TEST(ComputeIndexResults, WorkedExampleToFourDecimals) {
+    const struct {
+        double score, sem, lower, upper, pr, lowerPr, upperPr;
+    } expected[] = {
+        {100, 3.0000, 94.1201, 105.8799, 50.0000, 34.7532, 65.2468},
+        {85, 3.9686, 77.2216, 92.7784, 15.8655, 6.4437, 31.5101},
+        {115, 3.6742, 107.7986, 122.2014, 84.1345, 69.8437, 93.0575},
+        {70, 5.1962, 59.8157, 80.1843, 2.2750, 0.3693, 9.3242},
+        {130, 2.1213, 125.8423, 134.1577, 97.7250, 95.7539, 98.8612},
+    };
+    for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
+        FakePrompts prompts;
+        const ResultArray results =
+            ComputeIndexResults({100, 85, 115, 70, 130}, *profile, prompts);
+        EXPECT_TRUE(prompts.shown.empty());
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            SCOPED_TRACE(profile->EntriesFileName + " index " + std::to_string(i + 1));
+            const auto& e = expected[i];
+            const IndexResult& r = results[i];
+            EXPECT_EQ(r.Score, e.score);
+            EXPECT_NEAR((r.UpperLimit - r.LowerLimit) / (2 * profile->ZValue), e.sem, 5e-5);
+            EXPECT_NEAR(r.LowerLimit, e.lower, 5e-5);
+            EXPECT_NEAR(r.UpperLimit, e.upper, 5e-5);
+            EXPECT_NEAR(r.PercentileRank, e.pr, 5e-5);
+            EXPECT_NEAR(r.LowerLimitPR, e.lowerPr, 5e-5);
+            EXPECT_NEAR(r.UpperLimitPR, e.upperPr, 5e-5);
+        }
+    }
+}
+
+TEST(ComputeIndexResult, ScoreAtTheMeanRanksExactlyFiftyWithoutWarning) {
+    FakePrompts prompts;
+    const IndexResult r = ComputeIndexResult(100, 0.96, TolvaneProfile(), prompts);
+    EXPECT_EQ(r.PercentileRank, 50.0);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_NEAR(r.LowerLimitPR, 34.7532, 5e-5);
+}
+
+TEST(ComputeIndexResult, ScoresAreUsedWithTheirDecimals) {
+    FakePrompts prompts;
+    const IndexResult r = ComputeIndexResult(100.5, 0.96, TolvaneProfile(), prompts);
+    EXPECT_EQ(r.Score, 100.5);
+    EXPECT_GT(r.PercentileRank, 50.0);
+    EXPECT_NEAR(r.PercentileRank, 100 * 0.5132956, 1e-4);  // normal cdf of 1/30
+}
+
+TEST(ValidateScoreFields, StopsAtTheFirstBadFieldWithOneMessage) {
+    const ScaleProfile& t = TolvaneProfile();
+    const struct {
+        const char* name;
+        Texts texts;
+        int rejected;  // -1: all pass
+        const char* messageEnd;
+    } cases[] = {
+        {"field 1 empty, field 2 out of range", {"", "200", "100", "100", "100"}, 0,
+         "Data have not been entered in this field."},
+        {"field 3 malformed, 4 and 5 empty", {"100", "100", "1x", "", ""}, 2,
+         "Enter numeric data only."},
+        {"field 4 below its own bound", {"53.9", "53.9", "53.9", "53.9", "100"}, 3,
+         "is 54 to 150  "},
+        {"field 5 above its bound", {"100", "100", "100", "100", "156"}, 4, "is 45 to 155 "},
+        {"all valid with spaces and decimals", {" 100 ", "50", "150", "54", "45.5"}, -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePrompts prompts;
+        const auto outcome = ValidateScoreFields(c.texts, CaptionsOf(t), t, prompts, '.');
+        if (c.rejected < 0) {
+            ASSERT_TRUE(std::holds_alternative<ScoreArray>(outcome));
+            EXPECT_EQ(std::get<ScoreArray>(outcome), (ScoreArray{100, 50, 150, 54, 45.5}));
+            EXPECT_TRUE(prompts.shown.empty());
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<RejectedField>(outcome));
+        EXPECT_EQ(std::get<RejectedField>(outcome).Index, c.rejected);
+        ASSERT_EQ(prompts.Warnings().size(), 1U);
+        const std::string message = prompts.Warnings()[0];
+        EXPECT_TRUE(message.ends_with(c.messageEnd)) << message;
+        EXPECT_NE(message.find(t.FieldLabels[static_cast<std::size_t>(c.rejected)]),
+                  std::string::npos);
+    }
+}
+
+// Scores that one program accepts and the other refuses, by field.
+TEST(ValidateScoreFields, EachProgramChecksItsOwnRanges) {
+    const struct {
+        int field;
+        const char* text;
+        bool tolvane;
+        bool merrowin;
+    } cases[] = {
+        {3, "52", false, true}, {0, "47", false, true},  {1, "47", false, true},
+        {4, "40", false, true}, {4, "158", false, true}, {2, "46", false, false},
+        {0, "45", false, true}, {2, "45", false, false}, {4, "160", false, true},
+        {3, "54", true, true},  {0, "150", true, true},  {4, "161", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("field ") + std::to_string(c.field + 1) + " = " + c.text);
+        for (const auto& [profile, passes] : {std::pair{&TolvaneProfile(), c.tolvane},
+                                              std::pair{&MerrowinProfile(), c.merrowin}}) {
+            Texts texts = {"100", "100", "100", "100", "100"};
+            texts[static_cast<std::size_t>(c.field)] = c.text;
+            FakePrompts prompts;
+            const auto outcome =
+                ValidateScoreFields(texts, CaptionsOf(*profile), *profile, prompts, '.');
+            EXPECT_EQ(std::holds_alternative<ScoreArray>(outcome), passes)
+                << profile->EntriesFileName;
+        }
+    }
+}
+
+}  // namespace
