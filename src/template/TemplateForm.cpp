@@ -266,6 +266,9 @@ std::vector<std::string> TfrmTemplate::DisplayedNotesLines() const {
 }
 
 void TfrmTemplate::memoCommentsKeyUp(int key) {
+    if (!memoComments->hasFocus()) {
+        return;  // the key (Tab) that moved the focus away was released elsewhere
+    }
     if (DisplayedNotesLines().size() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter) {
         memoComments->resize(memoComments->width(), NotesTallHeight);
     }

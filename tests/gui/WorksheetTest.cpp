@@ -1,0 +1,201 @@
+#include <QLabel>
+#include <QScrollBar>
+
+#include "GuiFixture.h"
+
+namespace {
+
+class WorksheetTest : public GuiFixture {};
+
+TEST_F(WorksheetTest, CreationShowsTheProfileAndEmptyFieldsInBothPrograms) {
+    for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
+        SCOPED_TRACE(profile->EntriesFileName);
+        Start(*profile);
+        EXPECT_EQ(m_worksheet->windowTitle().toStdString(), profile->ProgramTitle);
+        EXPECT_EQ(Find<QPlainTextEdit>("DescripFld")->toPlainText().toStdString(),
+                  profile->Description);
+        for (int k = 1; k <= 8; ++k) {
+            SCOPED_TRACE(k);
+            auto* label = Find<QLabel>(QStringLiteral("Label%1").arg(k).toLatin1().constData());
+            EXPECT_EQ(Field(k)->isVisible(), k <= 5);
+            EXPECT_EQ(label->isVisible(), k <= 5);
+            EXPECT_TRUE(Field(k)->text().isEmpty());
+            if (k <= 5) {
+                EXPECT_EQ(label->text().toStdString(), profile->FieldLabels[k - 1]);
+            }
+        }
+        EXPECT_TRUE(Notes()->toPlainText().isEmpty());
+        EXPECT_EQ(Focused(), Field(1));
+        EXPECT_EQ(m_worksheet->size(), QSize(792, 573));
+        EXPECT_FALSE(m_viewer->isVisible());
+        EXPECT_EQ(m_viewer->windowTitle(), QStringLiteral("Output"));
+        EXPECT_TRUE(Results()->toPlainText().isEmpty());
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+}
+
+TEST_F(WorksheetTest, ShowingPutsTheFocusInFieldFiveOnceFieldOneHoldsText) {
+    Start();
+    QTest::keyClicks(Field(1), "100");
+    Field(3)->setFocus();
+    Reshow();
+    EXPECT_EQ(Focused(), Field(5));
+
+    Field(1)->clear();
+    Reshow();
+    EXPECT_EQ(Focused(), Field(1));
+}
+
+TEST_F(WorksheetTest, DescriptionScrollsOnlyPastFiveHundredFiftyCharacters) {
+    Start();
+    auto* description = Find<QPlainTextEdit>("DescripFld");
+    EXPECT_EQ(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    description->setPlainText(QString(550, QLatin1Char('x')));
+    EXPECT_EQ(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    description->setPlainText(QString(551, QLatin1Char('x')));
+    EXPECT_EQ(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(WorksheetTest, NotesGrowOnReturnOrSecondLineAndShrinkOnLeaving) {
+    Start();
+    QPlainTextEdit* notes = Notes();
+    notes->setFocus();
+    QTest::keyClicks(notes, "short note");
+    EXPECT_EQ(notes->height(), 25);
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(notes->height(), 70);
+    QTest::keyClicks(notes, "second line");
+    EXPECT_EQ(notes->height(), 70);
+    QTest::keyClick(notes, Qt::Key_Tab);  // Tab leaves the notes and types nothing
+    EXPECT_EQ(Focused(), Find<QPushButton>("cmdCompute"));
+    EXPECT_EQ(notes->height(), 25);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("short note\nsecond line"));
+    notes->setFocus();
+    EXPECT_EQ(notes->height(), 70);
+    EXPECT_EQ(notes->y(), 110);
+}
+
+TEST_F(WorksheetTest, AWrappedLineCountsAsSeveral) {
+    Start();
+    QPlainTextEdit* notes = Notes();
+    notes->setFocus();
+    QTest::keyClicks(notes, QString(60, QLatin1Char('a')));
+    EXPECT_EQ(notes->height(), 25);
+    QTest::keyClicks(notes, QStringLiteral(" and then a few more words than one line holds"));
+    EXPECT_GT(m_worksheet->DisplayedNotesLines().size(), 1U);
+    EXPECT_EQ(notes->height(), 70);
+}
+
+TEST_F(WorksheetTest, NotesKeepAtMostTwoHundredFiftyCharactersSilently) {
+    Start();
+    Notes()->setFocus();
+    QTest::keyClicks(Notes(), QString(240, QLatin1Char('n')) + QStringLiteral("0123456789XYZ"));
+    EXPECT_EQ(Notes()->toPlainText(), QString(240, QLatin1Char('n')) + "0123456789");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(WorksheetTest, TabCycleSkipsTheHiddenRowsAndTheDescription) {
+    Start();
+    const std::vector<QWidget*> cycle = {
+        Field(2), Field(3), Field(4), Field(5), Notes(), Find<QPushButton>("cmdCompute"),
+        Find<QPushButton>("btnclearData"), Find<QPushButton>("ExitBtn"), Field(1)};
+    Field(1)->setFocus();
+    for (QWidget* expected : cycle) {
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        EXPECT_EQ(Focused(), expected) << expected->objectName().toStdString();
+    }
+}
+
+TEST_F(WorksheetTest, ClearDataEmptiesFieldsAndNotesAndFocusesFieldOne) {
+    Start();
+    TypeScores({"100", "85", "115", "70", "130"});
+    QTest::keyClicks(Notes(), "note");
+    Click("btnclearData");
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_TRUE(Field(k)->text().isEmpty());
+    }
+    EXPECT_TRUE(Notes()->toPlainText().isEmpty());
+    EXPECT_EQ(Focused(), Field(1));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(WorksheetTest, ExitAsksAndEndsOnlyOnYes) {
+    Start();
+    QSignalSpy terminate(m_worksheet.get(), &TfrmTemplate::terminateRequested);
+    TypeScores({"100"});
+    prompts.confirmAnswer = false;
+    Click("ExitBtn");
+    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::Confirm),
+              std::vector<std::string>{"Exit from program?"});
+    EXPECT_EQ(terminate.count(), 0);
+    EXPECT_EQ(Field(1)->text(), QStringLiteral("100"));
+    EXPECT_TRUE(m_worksheet->isVisible());
+
+    prompts.confirmAnswer = true;
+    Click("ExitBtn");
+    EXPECT_EQ(terminate.count(), 1);
+}
+
+TEST_F(WorksheetTest, ClosingTheWindowEndsWithoutAsking) {
+    Start();
+    QSignalSpy terminate(m_worksheet.get(), &TfrmTemplate::terminateRequested);
+    m_worksheet->close();
+    EXPECT_EQ(terminate.count(), 1);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(WorksheetTest, KeyFilterRefusesNonNumericKeysWithBeepThenWarning) {
+    Start();
+    QLineEdit* field = Field(2);
+    field->setFocus();
+    QTest::keyClicks(field, "1a2+ 3");
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
+    EXPECT_EQ(prompts.Beeps(), 3U);
+    ASSERT_EQ(prompts.shown.size(), 6U);
+    for (std::size_t i = 0; i < prompts.shown.size(); i += 2) {
+        EXPECT_EQ(prompts.shown[i].kind, FakePrompts::Kind::Beep);
+        EXPECT_EQ(prompts.shown[i + 1].text, "INPUT ERROR\r\rEnter numeric data only.");
+    }
+}
+
+TEST_F(WorksheetTest, KeyFilterTurnsCommaIntoPointAndLeavesEditingKeysAlone) {
+    Start();
+    QLineEdit* field = Field(1);
+    field->setFocus();
+    QTest::keyClicks(field, "-98,5");
+    EXPECT_EQ(field->text(), QStringLiteral("-98.5"));
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Right);
+    EXPECT_EQ(field->text(), QStringLiteral("98."));
+    EXPECT_TRUE(prompts.shown.empty());
+
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);  // a control character
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(prompts.Beeps(), 2U);
+    EXPECT_EQ(prompts.Warnings().size(), 2U);
+    EXPECT_EQ(field->text(), QStringLiteral("98."));
+}
+
+TEST_F(WorksheetTest, SeventhCharacterIsCutWithBeepAndWarningAndTheRestSelected) {
+    Start();
+    QLineEdit* field = Field(4);
+    field->setFocus();
+    QTest::keyClicks(field, "123456");
+    EXPECT_TRUE(prompts.shown.empty());
+    QTest::keyClick(field, Qt::Key_7);
+    EXPECT_EQ(field->text(), QStringLiteral("123456"));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("123456"));
+    ASSERT_EQ(prompts.shown.size(), 2U);
+    EXPECT_EQ(prompts.shown[0].kind, FakePrompts::Kind::Beep);
+    EXPECT_EQ(prompts.shown[1].text, "Maximum length of input is 6 characters.");
+    // Only that field is touched.
+    EXPECT_TRUE(Field(3)->text().isEmpty());
+    QTest::keyClick(field, Qt::Key_9);  // replaces the selected entry
+    EXPECT_EQ(field->text(), QStringLiteral("9"));
+}
+
+}  // namespace
