@@ -111,7 +111,7 @@ protected:
     FakePrinter printer;
     QTemporaryDir m_dir;
     QTimer m_modalWatch;
-    const ScaleProfile* m_profile = nullptr;
+    const ScaleProfile* m_profile = &TolvaneProfile();
     std::unique_ptr<TfrmTemplate> m_worksheet;
     std::unique_ptr<TfrmTemplateResults> m_viewer;
 };

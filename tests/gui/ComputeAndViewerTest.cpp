@@ -1,0 +1,243 @@
+#include <QAction>
+#include <QFile>
+#include <QLocale>
+#include <QMenuBar>
+#include <QTextCursor>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "GuiFixture.h"
+#include "platform/FileIo.h"
+
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        if (c == '\n') {
+            result += '\r';
+        }
+        result += c;
+    }
+    return result;
+}
+
+class ComputeAndViewerTest : public GuiFixture {
+protected:
+    std::string ResultsText() { return Results()->toPlainText().toStdString(); }
+    void ReturnToWorksheet() {
+        Click("cmdReturn");
+        Activate(m_worksheet.get());
+    }
+    void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
+};
+
+TEST_F(ComputeAndViewerTest, WorkedExampleShowsTheGoldenReportInBothPrograms) {
+    for (const auto& [profile, fixture] :
+         {std::pair{&TolvaneProfile(), "tolvane_worked_example.txt"},
+          std::pair{&MerrowinProfile(), "merrowin_worked_example.txt"}}) {
+        SCOPED_TRACE(fixture);
+        Start(*profile);
+        ComputeWorkedExample();
+        EXPECT_TRUE(m_viewer->isVisible());
+        EXPECT_FALSE(m_worksheet->isVisible());
+        EXPECT_EQ(m_viewer->windowTitle().toStdString(),
+                  "Results viewer: " + profile->ProgramTitle);
+        EXPECT_EQ(ResultsText(), ReadFixture(fixture));
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+}
+
+TEST_F(ComputeAndViewerTest, LaterReportsFollowASeparatorUntilCleared) {
+    Start();
+    const std::string one = ReadFixture("tolvane_worked_example.txt");
+    ComputeWorkedExample();
+    ReturnToWorksheet();
+    EXPECT_EQ(Focused(), Field(5));
+    EXPECT_EQ(Field(1)->text(), QStringLiteral("100"));
+    Click("cmdCompute");
+    EXPECT_EQ(ResultsText(), one + std::string(101, '-') + "\n" + one);
+    Click("cmdClearResults");
+    EXPECT_TRUE(Results()->toPlainText().isEmpty());
+    ReturnToWorksheet();
+    Click("cmdCompute");
+    EXPECT_EQ(ResultsText(), one);
+}
+
+TEST_F(ComputeAndViewerTest, NotesAppearAsTheFieldDisplaysThem) {
+    Start();
+    Notes()->setFocus();
+    QTest::keyClicks(Notes(), "first");
+    QTest::keyClick(Notes(), Qt::Key_Return);
+    const QString longLine = QString(70, QLatin1Char('w')) + " " + QString(70, QLatin1Char('v'));
+    QTest::keyClicks(Notes(), longLine);
+    QTest::keyClick(Notes(), Qt::Key_Return);  // a trailing line break adds no line
+    const std::vector<std::string> shown = m_worksheet->DisplayedNotesLines();
+    ASSERT_GE(shown.size(), 3U);  // the long line wraps
+    ComputeWorkedExample();
+    std::string expected = "\n" + TolvaneProfile().ProgramTitle + "\n\n User's Notes: first\n";
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        expected += std::string(15, ' ') + shown[i] + "\n";
+    }
+    expected += " \n THIS PROGRAM IMPLEMENTS";
+    EXPECT_TRUE(ResultsText().starts_with(expected)) << ResultsText();
+}
+
+TEST_F(ComputeAndViewerTest, FirstBadFieldAloneIsReportedAndFocused) {
+    Start();
+    const struct {
+        const char* name;
+        std::vector<std::string> scores;
+        int field;
+        const char* ending;
+    } cases[] = {
+        {"field 1 empty, field 2 out of range", {"", "200"}, 1,
+         "Data have not been entered in this field."},
+        {"field 3 malformed, later fields empty", {"100", "100", "1-", "", ""}, 3,
+         "Enter numeric data only."},
+        {"field 4 under its bound", {"100", "100", "100", "53.9", "100"}, 4, "54 to 150  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.shown.clear();
+        Click("btnclearData");
+        TypeScores(c.scores);
+        Click("cmdCompute");
+        ASSERT_EQ(prompts.Warnings().size(), 1U);
+        EXPECT_TRUE(prompts.Warnings()[0].ends_with(c.ending)) << prompts.Warnings()[0];
+        EXPECT_EQ(prompts.Beeps(), 0U);  // Compute's messages come without a beep
+        EXPECT_EQ(Focused(), Field(c.field));
+        EXPECT_TRUE(m_worksheet->isVisible());
+        EXPECT_FALSE(m_viewer->isVisible());
+        EXPECT_TRUE(Results()->toPlainText().isEmpty());
+        EXPECT_FALSE(std::filesystem::exists(EntriesPath()));
+    }
+}
+
+TEST_F(ComputeAndViewerTest, ReportUsesTheRegionalDecimalSeparator) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Start();
+    TypeScores({"100.5", "85", "115", "70", "130"});
+    Click("cmdCompute");
+    QLocale::setDefault(QLocale::c());
+    const std::string text = ResultsText();
+    EXPECT_NE(text.find(":    101     (  95 to 106 )           51,33     (  35,99 to  66,47 )"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(ComputeAndViewerTest, SaveWritesTheTextWithCrLfAndNothingAdded) {
+    Start();
+    ComputeWorkedExample();
+    Results()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Results(), "signed");  // the user's own edit, no final line break
+    const std::string path = Directory() + "/saved.txt";
+    prompts.saveAnswer = path;
+    Click("cmdSaveOutput");
+    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog),
+              std::vector<std::string>{"results.txt | *.txt"});
+    EXPECT_EQ(ReadWholeFile(path), WithCrLf(ReadFixture("tolvane_worked_example.txt")) + "signed");
+
+    // The chosen name is proposed next time; an empty box saves an empty file over it.
+    Click("cmdClearResults");
+    Click("cmdSaveOutput");
+    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog).back(), path + " | *.txt");
+    EXPECT_EQ(ReadWholeFile(path), "");
+    EXPECT_TRUE(prompts.Errors().empty());
+}
+
+TEST_F(ComputeAndViewerTest, CancelledSaveWritesNothing) {
+    Start();
+    ComputeWorkedExample();
+    prompts.saveAnswer.reset();
+    Click("cmdSaveOutput");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Directory())) {
+        files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"TOLVANE.txt"});
+    EXPECT_TRUE(prompts.Errors().empty());
+}
+
+TEST_F(ComputeAndViewerTest, FailedSaveShowsTheErrorAndKeepsTheEarlierFileAndText) {
+    Start();
+    ComputeWorkedExample();
+    const std::string path = Directory() + "/kept.txt";
+    ReplaceFileContents(path, "earlier results");
+    std::filesystem::create_directory(TemporaryPathFor(path));  // in the way of the write
+    prompts.saveAnswer = path;
+    const QString before = Results()->toPlainText();
+    Click("cmdSaveOutput");
+    ASSERT_EQ(prompts.Errors().size(), 1U);
+    EXPECT_NE(prompts.Errors()[0].find(path), std::string::npos);
+    EXPECT_TRUE(prompts.Errors()[0].ends_with("."));
+    EXPECT_EQ(ReadWholeFile(path), "earlier results");
+    EXPECT_EQ(Results()->toPlainText(), before);
+}
+
+TEST_F(ComputeAndViewerTest, PrintAllAndSelectionSendTheTextThenOneLineBreak) {
+    Start();
+    ComputeWorkedExample();
+    Trigger("mnuPrint");
+    ASSERT_EQ(printer.jobs.size(), 1U);
+    EXPECT_EQ(printer.jobs[0], ReadFixture("tolvane_worked_example.txt") + "\n");
+
+    QTextCursor cursor = Results()->textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(1 + 12, QTextCursor::KeepAnchor);
+    Results()->setTextCursor(cursor);
+    Trigger("mnuPrintSelection");
+    ASSERT_EQ(printer.jobs.size(), 2U);
+    EXPECT_EQ(printer.jobs[1], "TOLVANE.EXE:\n");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(ComputeAndViewerTest, PrintSelectionWithoutSelectionWarnsAndPrintsNothing) {
+    Start();
+    ComputeWorkedExample();
+    Trigger("mnuPrintSelection");
+    EXPECT_EQ(prompts.Warnings(), std::vector<std::string>{"You have not selected any text."});
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(ComputeAndViewerTest, RefusedPrintShowsTheErrorAndKeepsTheText) {
+    Start();
+    ComputeWorkedExample();
+    const QString before = Results()->toPlainText();
+    printer.refusal = "No default printer is set up";
+    Trigger("mnuPrint");
+    EXPECT_EQ(prompts.Errors(), std::vector<std::string>{"No default printer is set up."});
+    EXPECT_EQ(Results()->toPlainText(), before);
+}
+
+TEST_F(ComputeAndViewerTest, ViewerLayoutAndExit) {
+    Start();
+    ComputeWorkedExample();
+    Activate(m_viewer.get());
+    EXPECT_EQ(m_viewer->centralWidget()->size(), QSize(792, 554));
+    EXPECT_EQ(Focused(), Find<QPushButton>("cmdReturn"));
+    EXPECT_EQ(Find<QMenuBar>("MainMenu1")->actions().at(0)->text(),
+              QStringLiteral("Printer options..."));
+    EXPECT_FALSE(m_viewer->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(m_viewer->windowIcon().isNull());
+
+    QSignalSpy terminate(m_viewer.get(), &TfrmTemplateResults::terminateRequested);
+    prompts.confirmAnswer = false;
+    Click("cmdExit");
+    EXPECT_EQ(terminate.count(), 0);
+    EXPECT_TRUE(m_viewer->isVisible());
+    prompts.confirmAnswer = true;
+    Click("cmdExit");
+    EXPECT_EQ(terminate.count(), 1);
+    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::Confirm).size(), 2U);
+}
+
+}  // namespace
