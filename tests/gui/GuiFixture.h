@@ -41,12 +41,14 @@ protected:
     }
 
     // Creates both windows as start-up does and shows the worksheet.
-    void Start(const ScaleProfile& profile = TolvaneProfile()) {
+    void Start(const ScaleProfile& profile = TolvaneProfile()) { Start(profile, printer); }
+
+    void Start(const ScaleProfile& profile, TextPrinter& printerInUse) {
         m_viewer.reset();
         m_worksheet.reset();
         m_profile = &profile;
         m_worksheet = std::make_unique<TfrmTemplate>(profile, prompts, Directory());
-        m_viewer = std::make_unique<TfrmTemplateResults>(prompts, printer, *m_worksheet);
+        m_viewer = std::make_unique<TfrmTemplateResults>(prompts, printerInUse, *m_worksheet);
         m_worksheet->AttachResultsViewer(m_viewer.get());
         m_worksheet->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_worksheet.get()));
