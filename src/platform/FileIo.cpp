@@ -44,7 +44,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-std::string TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
+std::string TemporaryPathFor(const std::string& path) {
+    return path + ".tmp";
+}
 
 void ReplaceFileContents(const std::string& path, const std::string& bytes) {
     const std::string temporary = TemporaryPathFor(path);

@@ -78,7 +78,9 @@ std::string NonFiniteText(double value) {
     return value < 0 ? "-INF" : "INF";
 }
 
-bool AllZero(const std::string& digits) { return digits.find_first_not_of('0') == std::string::npos; }
+bool AllZero(const std::string& digits) {
+    return digits.find_first_not_of('0') == std::string::npos;
+}
 
 // Digit i of the number counted from its first digit, '0' beyond those stored.
 char DigitAt(const DecimalDigits& number, int i) {

@@ -23,7 +23,9 @@ bool QtPrompts::Confirm(const std::string& message) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void QtPrompts::Beep() { QApplication::beep(); }
+void QtPrompts::Beep() {
+    QApplication::beep();
+}
 
 std::optional<std::string> QtPrompts::ChooseSaveFileName(const std::string& proposedName,
                                                          const std::string& filter) {

@@ -54,7 +54,8 @@ void QtTextPrinter::PrintText(const std::string& text) {
     const QFontMetricsF metrics(font, &printer);
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).toRectF();
     const double pageHeight = page.height();
-    const int columns = static_cast<int>(page.width() / metrics.horizontalAdvance(QLatin1Char('M')));
+    const int columns =
+        static_cast<int>(page.width() / metrics.horizontalAdvance(QLatin1Char('M')));
 
     QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.constLast().isEmpty()) {

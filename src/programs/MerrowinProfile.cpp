@@ -18,11 +18,14 @@ ScaleProfile MakeMerrowinProfile() {
         "for details; this is not the method used in the WISC-IV manual). It also reports the "
         "scores' percentile ranks and expresses the confidence limits in the form of percentile "
         "ranks. ";
-    p.FieldLabels = {"Verbal Comprehension Index score:", "Perceptual Reasoning Index score:",
-                     "Working Memory Index score:", "Processing Speed Index score:",
-                     "Full Scale IQ score"};
+    p.FieldLabels = {
+        "Verbal Comprehension Index score:", "Perceptual Reasoning Index score:",
+        "Working Memory Index score:", "Processing Speed Index score:", "Full Scale IQ score"};
     p.FieldRanges = {
-        wide, wide, narrow, narrow,
+        wide,
+        wide,
+        narrow,
+        narrow,
         ScoreRange{40, 160, "The valid range for WISC-IV FSIQs is 40 to 160 "},
     };
     p.ReportRowLabels = {"Verbal Comprehension Index   ", "Perceptual Reasoning Index   ",

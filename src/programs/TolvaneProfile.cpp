@@ -17,9 +17,9 @@ ScaleProfile MakeTolvaneProfile() {
         "for details; this is not the method used in the WAIS-III manual). It also reports the "
         "scores' percentile ranks and expresses the confidence limits in the form of percentile "
         "ranks. ";
-    p.FieldLabels = {"Verbal Comprehension Index score:", "Perceptual Organization Index score:",
-                     "Working Memory Index score:", "Processing Speed Index score:",
-                     "Full Scale IQ score"};
+    p.FieldLabels = {
+        "Verbal Comprehension Index score:", "Perceptual Organization Index score:",
+        "Working Memory Index score:", "Processing Speed Index score:", "Full Scale IQ score"};
     p.FieldRanges = {
         index,
         index,

@@ -2,4 +2,6 @@
 #include "template/TemplateProgram.h"
 
 // TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores.
-int main(int argc, char** argv) { return RunTemplateProgram(argc, argv, TolvaneProfile(), "TOLVANE"); }
+int main(int argc, char** argv) {
+    return RunTemplateProgram(argc, argv, TolvaneProfile(), "TOLVANE");
+}

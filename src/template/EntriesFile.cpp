@@ -10,9 +10,13 @@ namespace {
 constexpr char EndOfData = 26;               // Ctrl-Z: nothing after it is data
 constexpr std::size_t MaxNumberLength = 64;  // longer runs are cut; the rest reads next
 
-bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsSeparator(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Sign, digits, optionally a point and digits, optionally an exponent with a sign and
 // digits; nothing else.
@@ -117,4 +121,6 @@ EntriesReading ReadEntries(std::string_view content, int count) {
     return reading;
 }
 
-std::string RestoredFieldText(double value) { return FormatGeneral(value, 1, 6, '.'); }
+std::string RestoredFieldText(double value) {
+    return FormatGeneral(value, 1, 6, '.');
+}

@@ -27,12 +27,15 @@ QFont FixedPitchFont() {
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
+    // Whole-pixel advances, as the layout's Courier New had: 101 columns of report fit the
+    // results box (7 pixels a character at 9 points, where unhinted ones take 7.19).
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
 void CentreOnScreen(QWidget& window) {
-    const QScreen* screen = window.screen() != nullptr ? window.screen()
-                                                       : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }

@@ -60,8 +60,7 @@ std::string LimitInputLength(const std::string& text, Prompts& prompts) {
     return text;
 }
 
-ParsedField ParseFieldValue(const std::string& text, const std::string& caption,
-                            Prompts& prompts) {
+ParsedField ParseFieldValue(const std::string& text, const std::string& caption, Prompts& prompts) {
     if (text.empty()) {
         prompts.Warning(InputErrorHeading + CR + CR + "(  " + caption + "  )" + CR + CR +
                         "Data have not been entered in this field.");
@@ -165,4 +164,6 @@ double SimpsonIntegral(double a, double b, Prompts& prompts) {
     return result.Value;
 }
 
-double NormalCdf(double x, Prompts& prompts) { return SimpsonIntegral(0.0, x, prompts) + 0.5; }
+double NormalCdf(double x, Prompts& prompts) {
+    return SimpsonIntegral(0.0, x, prompts) + 0.5;
+}

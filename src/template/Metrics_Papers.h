@@ -28,8 +28,7 @@ struct ParsedField {
 // Reads a field's text as a score. Spaces are ignored anywhere, "-" only as the first
 // character, one "." separates the fraction; anything else is rejected with a warning
 // that quotes the caption and the text. The point is the separator whatever the locale.
-ParsedField ParseFieldValue(const std::string& text, const std::string& caption,
-                            Prompts& prompts);
+ParsedField ParseFieldValue(const std::string& text, const std::string& caption, Prompts& prompts);
 
 // True when lower <= score <= upper; otherwise warns with the range sentence. The score in
 // the message is written "%3.3f" with the given separator.

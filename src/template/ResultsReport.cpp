@@ -9,8 +9,8 @@ const std::string Rule = " " + std::string(100, '_');
 const std::string ColumnHeader =
     "  Index                             Score  (95% CI on score)          PR       "
     "(   95% CI on PR   )     ";
-const std::string ColumnUnderline = " " + std::string(32, '_') + "   " + std::string(24, '_') +
-                                    "    " + std::string(37, '_');
+const std::string ColumnUnderline =
+    " " + std::string(32, '_') + "   " + std::string(24, '_') + "    " + std::string(37, '_');
 constexpr std::size_t NotesIndent = 15;  // " User's Notes: " stands above the later lines
 
 void AppendNotesBlock(std::vector<std::string>& lines, const ReportInput& input) {
@@ -63,8 +63,8 @@ std::vector<std::string> ResultsReportLines(const ReportInput& input) {
         if (i + 1 == input.Results.size()) {
             lines.emplace_back();  // Full Scale IQ stands apart from the four indexes
         }
-        lines.push_back(ReportRow(profile.ReportRowLabels[i], input.Results[i],
-                                  input.DecimalSeparator));
+        lines.push_back(
+            ReportRow(profile.ReportRowLabels[i], input.Results[i], input.DecimalSeparator));
     }
     lines.push_back(Rule);
     lines.emplace_back();

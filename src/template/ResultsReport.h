@@ -12,9 +12,9 @@
 struct ReportInput {
     const ScaleProfile& Profile;
     const ResultArray& Results;
-    std::string NotesCaption;              // the caption of the notes label
-    std::vector<std::string> NotesLines;   // the notes as their field displays them
-    bool ViewerHoldsLines = false;         // an earlier report (or text) is in the viewer
+    std::string NotesCaption;             // the caption of the notes label
+    std::vector<std::string> NotesLines;  // the notes as their field displays them
+    bool ViewerHoldsLines = false;        // an earlier report (or text) is in the viewer
     char DecimalSeparator = '.';
 };
 

@@ -38,8 +38,7 @@ QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Sha
     return panel;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
-                        QRect geometry) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setFont(SystemFont(WindowPixelHeight, true));
@@ -99,8 +98,8 @@ void TfrmTemplate::BuildControls() {
     Panel3 = MakePanel(this, "Panel3", {12, 106, 768, 33}, QFrame::Raised);
     lblComments = new QLabel(QStringLiteral("User's Notes:"), Panel3);
     lblComments->setObjectName(QStringLiteral("lblComments"));
-    lblComments->setFont(FontFittingWidth(SystemFont(WindowPixelHeight, true),
-                                          lblComments->text(), NotesCaptionRoom));
+    lblComments->setFont(FontFittingWidth(SystemFont(WindowPixelHeight, true), lblComments->text(),
+                                          NotesCaptionRoom));
     lblComments->setGeometry(6, 8, NotesCaptionRoom, 16);
 
     Panel1 = MakePanel(this, "Panel1", {12, 143, 768, 346}, QFrame::Raised);
@@ -391,8 +390,8 @@ void TfrmTemplate::cmdComputeClick() {
             texts[i] = m_fields[i]->text().toStdString();
             captions[i] = m_labels[i]->text().toStdString();
         }
-        const auto validated = ValidateScoreFields(texts, captions, m_profile, m_prompts,
-                                                   RegionalDecimalSeparator());
+        const auto validated =
+            ValidateScoreFields(texts, captions, m_profile, m_prompts, RegionalDecimalSeparator());
         if (const auto* rejected = std::get_if<RejectedField>(&validated)) {
             m_fields[static_cast<std::size_t>(rejected->Index)]->setFocus();
             return;

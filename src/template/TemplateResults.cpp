@@ -58,8 +58,8 @@ std::string WithLineFeeds(QString text) {
 
 }  // namespace
 
-TfrmTemplateResults::TfrmTemplateResults(Prompts& prompts, TextPrinter& printer,
-                                         QWidget& worksheet, QWidget* parent)
+TfrmTemplateResults::TfrmTemplateResults(Prompts& prompts, TextPrinter& printer, QWidget& worksheet,
+                                         QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_prompts(prompts),
       m_printer(printer),
@@ -137,7 +137,9 @@ void TfrmTemplateResults::BuildControls() {
             &TfrmTemplateResults::mnuPrintSelectionClick);
 }
 
-bool TfrmTemplateResults::HoldsLines() const { return !memoResults->toPlainText().isEmpty(); }
+bool TfrmTemplateResults::HoldsLines() const {
+    return !memoResults->toPlainText().isEmpty();
+}
 
 void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
     QString block;
@@ -176,7 +178,9 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
     });
 }
 
-void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
+void TfrmTemplateResults::cmdClearResultsClick() {
+    memoResults->clear();
+}
 
 void TfrmTemplateResults::cmdReturnClick() {
     hide();
@@ -193,7 +197,9 @@ void TfrmTemplateResults::PrintLines(const std::string& text) {
     RunGuarded(m_prompts, [&] { m_printer.PrintText(text + '\n'); });
 }
 
-void TfrmTemplateResults::mnuPrintClick() { PrintLines(WithLineFeeds(memoResults->toPlainText())); }
+void TfrmTemplateResults::mnuPrintClick() {
+    PrintLines(WithLineFeeds(memoResults->toPlainText()));
+}
 
 void TfrmTemplateResults::mnuPrintSelectionClick() {
     const QString selection = memoResults->textCursor().selectedText();

@@ -99,9 +99,13 @@ TEST_F(ComputeAndViewerTest, FirstBadFieldAloneIsReportedAndFocused) {
         int field;
         const char* ending;
     } cases[] = {
-        {"field 1 empty, field 2 out of range", {"", "200"}, 1,
+        {"field 1 empty, field 2 out of range",
+         {"", "200"},
+         1,
          "Data have not been entered in this field."},
-        {"field 3 malformed, later fields empty", {"100", "100", "1-", "", ""}, 3,
+        {"field 3 malformed, later fields empty",
+         {"100", "100", "1-", "", ""},
+         3,
          "Enter numeric data only."},
         {"field 4 under its bound", {"100", "100", "100", "53.9", "100"}, 4, "54 to 150  "},
     };

@@ -70,9 +70,7 @@ protected:
     }
 
     std::string Directory() const { return m_dir.path().toStdString(); }
-    std::string EntriesPath() const {
-        return Directory() + "/" + m_profile->EntriesFileName;
-    }
+    std::string EntriesPath() const { return Directory() + "/" + m_profile->EntriesFileName; }
 
     template <typename T>
     T* Find(const char* name) {

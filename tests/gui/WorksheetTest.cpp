@@ -96,9 +96,15 @@ TEST_F(WorksheetTest, NotesKeepAtMostTwoHundredFiftyCharactersSilently) {
 
 TEST_F(WorksheetTest, TabCycleSkipsTheHiddenRowsAndTheDescription) {
     Start();
-    const std::vector<QWidget*> cycle = {
-        Field(2), Field(3), Field(4), Field(5), Notes(), Find<QPushButton>("cmdCompute"),
-        Find<QPushButton>("btnclearData"), Find<QPushButton>("ExitBtn"), Field(1)};
+    const std::vector<QWidget*> cycle = {Field(2),
+                                         Field(3),
+                                         Field(4),
+                                         Field(5),
+                                         Notes(),
+                                         Find<QPushButton>("cmdCompute"),
+                                         Find<QPushButton>("btnclearData"),
+                                         Find<QPushButton>("ExitBtn"),
+                                         Field(1)};
     Field(1)->setFocus();
     for (QWidget* expected : cycle) {
         QTest::keyClick(Focused(), Qt::Key_Tab);

@@ -78,8 +78,8 @@ TEST(ParseFieldValue, RejectsMalformedTextsQuotingCaptionAndText) {
         EXPECT_TRUE(ParseFieldValue(text, Caption, prompts).InputErrorFlag);
         ASSERT_EQ(prompts.shown.size(), 1U);
         EXPECT_EQ(prompts.shown[0].kind, FakePrompts::Kind::Warning);
-        EXPECT_EQ(prompts.shown[0].text, "INPUT ERROR\r(  " + Caption + "  " + text +
-                                             "  )\r\rEnter numeric data only.");
+        EXPECT_EQ(prompts.shown[0].text,
+                  "INPUT ERROR\r(  " + Caption + "  " + text + "  )\r\rEnter numeric data only.");
     }
 }
 
@@ -100,8 +100,9 @@ TEST(ParseFieldValue, GoodParseAfterFailureClearsTheFlag) {
 }
 
 TEST(CheckScoreRange, BoundsBelongToTheRange) {
-    const ScoreRange range{54, 150, "The valid range for WAIS-III Processing Speed Index scores "
-                                    "is 54 to 150  "};
+    const ScoreRange range{54, 150,
+                           "The valid range for WAIS-III Processing Speed Index scores "
+                           "is 54 to 150  "};
     const struct {
         double score;
         bool passes;
@@ -148,11 +149,9 @@ TEST(NormalCdf, FollowsTheIntegrationToItsStoppingStage) {
         double tolerance;
         int stages;  // 0: not checked
     } cases[] = {
-        {1, 0.841345, 5e-7, 6},         {0.5, 0.691462, 5e-7, 5},
-        {3, 0.998650, 5e-7, 7},         {1.96, 0.975002, 5e-7, 0},
-        {-1.96, 0.024998, 5e-7, 0},     {-4, 0.00003168, 5e-9, 0},
-        {10, 0.9999999995, 5e-11, 0},   {-10, 0.0000000005, 5e-11, 0},
-        {1e-12, 0.5, 5e-13, 3},
+        {1, 0.841345, 5e-7, 6},       {0.5, 0.691462, 5e-7, 5},      {3, 0.998650, 5e-7, 7},
+        {1.96, 0.975002, 5e-7, 0},    {-1.96, 0.024998, 5e-7, 0},    {-4, 0.00003168, 5e-9, 0},
+        {10, 0.9999999995, 5e-11, 0}, {-10, 0.0000000005, 5e-11, 0}, {1e-12, 0.5, 5e-13, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);

@@ -126,7 +126,9 @@ TEST(ScaleProfile, DifferOnlyWhereListed) {
     EXPECT_EQ(t.Reliabilities, m.Reliabilities);
     // The descriptions differ only in the battery and the companion named.
     std::string swapped = TolvaneProfile().Description;
-    for (auto [from, to] : {std::pair{"WAIS-III", "@"}, {"WISC-IV", "WAIS-III"}, {"@", "WISC-IV"},
+    for (auto [from, to] : {std::pair{"WAIS-III", "@"},
+                            {"WISC-IV", "WAIS-III"},
+                            {"@", "WISC-IV"},
                             {"MERROWIN.exe", "TOLVANE.exe"}}) {
         for (std::size_t at = swapped.find(from); at != std::string::npos;
              at = swapped.find(from, at + std::string(to).size())) {

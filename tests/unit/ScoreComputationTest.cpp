@@ -10,7 +10,9 @@ namespace {
 
 using Texts = std::array<std::string, ScoreFieldCount>;
 
-Texts CaptionsOf(const ScaleProfile& profile) { return profile.FieldLabels; }
+Texts CaptionsOf(const ScaleProfile& profile) {
+    return profile.FieldLabels;
+}
 
 TEST(ComputeIndexResults, WorkedExampleToFourDecimals) {
     const struct {
@@ -24,8 +26,7 @@ TEST(ComputeIndexResults, WorkedExampleToFourDecimals) {
     };
     for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
         FakePrompts prompts;
-        const ResultArray results =
-            ComputeIndexResults({100, 85, 115, 70, 130}, *profile, prompts);
+        const ResultArray results = ComputeIndexResults({100, 85, 115, 70, 130}, *profile, prompts);
         EXPECT_TRUE(prompts.shown.empty());
         for (std::size_t i = 0; i < results.size(); ++i) {
             SCOPED_TRACE(profile->EntriesFileName + " index " + std::to_string(i + 1));
@@ -66,11 +67,17 @@ TEST(ValidateScoreFields, StopsAtTheFirstBadFieldWithOneMessage) {
         int rejected;  // -1: all pass
         const char* messageEnd;
     } cases[] = {
-        {"field 1 empty, field 2 out of range", {"", "200", "100", "100", "100"}, 0,
+        {"field 1 empty, field 2 out of range",
+         {"", "200", "100", "100", "100"},
+         0,
          "Data have not been entered in this field."},
-        {"field 3 malformed, 4 and 5 empty", {"100", "100", "1x", "", ""}, 2,
+        {"field 3 malformed, 4 and 5 empty",
+         {"100", "100", "1x", "", ""},
+         2,
          "Enter numeric data only."},
-        {"field 4 below its own bound", {"53.9", "53.9", "53.9", "53.9", "100"}, 3,
+        {"field 4 below its own bound",
+         {"53.9", "53.9", "53.9", "53.9", "100"},
+         3,
          "is 54 to 150  "},
         {"field 5 above its bound", {"100", "100", "100", "100", "156"}, 4, "is 45 to 155 "},
         {"all valid with spaces and decimals", {" 100 ", "50", "150", "54", "45.5"}, -1, ""},
@@ -110,8 +117,8 @@ TEST(ValidateScoreFields, EachProgramChecksItsOwnRanges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("field ") + std::to_string(c.field + 1) + " = " + c.text);
-        for (const auto& [profile, passes] : {std::pair{&TolvaneProfile(), c.tolvane},
-                                              std::pair{&MerrowinProfile(), c.merrowin}}) {
+        for (const auto& [profile, passes] :
+             {std::pair{&TolvaneProfile(), c.tolvane}, std::pair{&MerrowinProfile(), c.merrowin}}) {
             Texts texts = {"100", "100", "100", "100", "100"};
             texts[static_cast<std::size_t>(c.field)] = c.text;
             FakePrompts prompts;
