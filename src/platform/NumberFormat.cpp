@@ -1,5 +1,6 @@
 #include "platform/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,7 @@ char DigitAt(const DecimalDigits& number, int i) {
 }  // namespace
 
 std::string FormatFixed(double value, int width, int decimals, char decimalSeparator) {
+    decimals = std::clamp(decimals, 0, MaxFormatDecimals);
     if (!std::isfinite(value)) {
         return PadLeft(NonFiniteText(value), width);
     }
@@ -134,9 +136,8 @@ std::string FormatGeneral(double value, int width, int significantDigits, char d
     if (!std::isfinite(value)) {
         return PadLeft(NonFiniteText(value), width);
     }
-    if (significantDigits < 1) {
-        significantDigits = 1;
-    }
+    constexpr int MaxSignificantDigits = 17;  // all a double holds
+    significantDigits = std::clamp(significantDigits, 1, MaxSignificantDigits);
     DecimalDigits number = EighteenDigitsOf(value);
     if (AllZero(number.digits)) {
         return PadLeft("0", width);

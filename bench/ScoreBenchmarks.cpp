@@ -1,0 +1,97 @@
+// Speed of the normal distribution function, of one whole Compute without the window, and
+// of appending a report to a viewer that already holds a thousand.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/Prompts.h"
+#include "platform/TextPrinter.h"
+#include "programs/ScaleProfile.h"
+#include "template/Metrics_Papers.h"
+#include "template/ResultsReport.h"
+#include "template/ScoreComputation.h"
+#include "template/TemplateResults.h"
+
+namespace {
+
+class SilentPrompts : public Prompts {
+public:
+    void Warning(const std::string&) override {}
+    bool Confirm(const std::string&) override { return false; }
+    void Beep() override {}
+    std::optional<std::string> ChooseSaveFileName(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+
+protected:
+    void ShowErrorBox(const std::string&) override {}
+};
+
+class NoPrinter : public TextPrinter {
+public:
+    void PrintText(const std::string&) override {}
+};
+
+void BM_NormalCdfTypical(benchmark::State& state) {
+    SilentPrompts prompts;
+    const double xs[] = {-1.96, -0.6, 0.5, 1.0, 2.0, 3.0};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NormalCdf(xs[i++ % std::size(xs)], prompts));
+    }
+}
+BENCHMARK(BM_NormalCdfTypical);
+
+void BM_NormalCdfTwentyStages(benchmark::State& state) {
+    SilentPrompts prompts;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NormalCdf(100000, prompts));
+    }
+}
+BENCHMARK(BM_NormalCdfTwentyStages)->Unit(benchmark::kMillisecond);
+
+std::vector<std::string> ComputeReport(const ScaleProfile& profile, Prompts& prompts) {
+    const std::array<std::string, ScoreFieldCount> texts = {"100", "85", "115", "70", "130"};
+    const auto validated = ValidateScoreFields(texts, profile.FieldLabels, profile, prompts, '.');
+    const ResultArray results =
+        ComputeIndexResults(std::get<ScoreArray>(validated), profile, prompts);
+    return ResultsReportLines({profile, results, "User's Notes:", {"a note"}, true, '.'});
+}
+
+void BM_WholeCompute(benchmark::State& state) {
+    SilentPrompts prompts;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ComputeReport(TolvaneProfile(), prompts));
+    }
+}
+BENCHMARK(BM_WholeCompute);
+
+void BM_AppendReportToThousand(benchmark::State& state) {
+    SilentPrompts prompts;
+    NoPrinter printer;
+    QWidget worksheet;
+    TfrmTemplateResults viewer(prompts, printer, worksheet);
+    const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);
+    for (int i = 0; i < 1000; ++i) {
+        viewer.AppendLines(report);
+    }
+    for (auto _ : state) {
+        viewer.AppendLines(report);
+    }
+}
+// A fixed count, so the viewer holds about a thousand reports throughout.
+BENCHMARK(BM_AppendReportToThousand)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
