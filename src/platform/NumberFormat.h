@@ -10,7 +10,8 @@
 constexpr int MaxFormatDecimals = 40;  // more decimals than any double can mean
 
 // Fixed notation with exactly `decimals` decimals (no separator when 0; taken within 0 to
-// MaxFormatDecimals), right-aligned to at least `width` characters and never cut. Infinities and NaN are written "INF",
+// MaxFormatDecimals), right-aligned to at least `width` characters and never cut. Infinities and
+// NaN are written "INF",
 // "-INF" and "NAN", aligned the same way.
 std::string FormatFixed(double value, int width, int decimals, char decimalSeparator);
 

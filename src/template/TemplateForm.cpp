@@ -328,15 +328,13 @@ bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const int field = FieldIndexOf(watched);
-    if (field >= 0) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress) {
-            return txtInputKeyPress(field, key);
-        }
-        // A held key repeats presses and releases; the limit acts on the real release.
-        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
-            txtInputKeyUp(field);
-        }
+    if (field >= 0 && event->type() == QEvent::KeyPress) {
+        return txtInputKeyPress(field, static_cast<QKeyEvent*>(event));
+    }
+    // A held key repeats presses and releases; the limit acts on the real release.
+    if (field >= 0 && event->type() == QEvent::KeyRelease &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        txtInputKeyUp(field);
     }
     return QWidget::eventFilter(watched, event);
 }

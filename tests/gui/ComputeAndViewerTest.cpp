@@ -8,16 +8,10 @@
 #include <sstream>
 
 #include "GuiFixture.h"
+#include "TestData.h"
 #include "platform/FileIo.h"
 
 namespace {
-
-std::string ReadFixture(const std::string& name) {
-    std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string WithCrLf(const std::string& text) {
     std::string result;

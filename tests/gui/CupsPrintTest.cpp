@@ -12,32 +12,10 @@
 #include <thread>
 
 #include "GuiFixture.h"
+#include "TestData.h"
 #include "platform/QtTextPrinter.h"
 
 namespace {
-
-std::string ReadFixture(const std::string& name) {
-    std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> WordsOfLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        std::istringstream words(line);
-        std::string joined;
-        for (std::string word; words >> word;) {
-            joined += (joined.empty() ? "" : " ") + word;
-        }
-        if (!joined.empty()) {
-            lines.push_back(joined);
-        }
-    }
-    return lines;
-}
 
 class CupsPrintTest : public GuiFixture {
 protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestData.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
@@ -9,37 +11,12 @@
 
 namespace {
 
-std::string ReadFixture(const std::string& name) {
-    std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::string RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return process.readAllStandardOutput().toStdString();
-}
-
-// The words of each line that holds any, in order: text extraction from a PDF keeps the
-// words and lines but not every blank between columns.
-std::vector<std::string> WordsOfLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        std::istringstream words(line);
-        std::string joined;
-        for (std::string word; words >> word;) {
-            joined += (joined.empty() ? "" : " ") + word;
-        }
-        if (!joined.empty()) {
-            lines.push_back(joined);
-        }
-    }
-    return lines;
 }
 
 TEST(QtTextPrinter, PrintsEveryLineInOrderAndBreaksPages) {

@@ -6,15 +6,9 @@
 #include <sstream>
 
 #include "FakePrompts.h"
+#include "TestData.h"
 
 namespace {
-
-std::string ReadFixture(const std::string& name) {
-    std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;

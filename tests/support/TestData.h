@@ -1,0 +1,32 @@
+#pragma once
+// Golden files under tests/data, and the comparison of printed text with expected text.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+inline std::string ReadFixture(const std::string& name) {
+    std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The words of each line that holds any, in order: text extracted from a PDF keeps the
+// words and lines but not every blank between columns.
+inline std::vector<std::string> WordsOfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        std::istringstream words(line);
+        std::string joined;
+        for (std::string word; words >> word;) {
+            joined += (joined.empty() ? "" : " ") + word;
+        }
+        if (!joined.empty()) {
+            lines.push_back(joined);
+        }
+    }
+    return lines;
+}
