@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -31,6 +32,25 @@ QFont FixedPitchFont() {
     // results box (7 pixels a character at 9 points, where unhinted ones take 7.19).
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | bevel);
+    panel->setLineWidth(1);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
+                        const QFont& font) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(font);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
 }
 
 void CentreOnScreen(QWidget& window) {

@@ -8,6 +8,9 @@
 
 #include "platform/Prompts.h"
 
+#include <QFrame>
+
+class QPushButton;
 class QWidget;
 
 // The desktop's plain sans-serif at a character height in pixels.
@@ -18,6 +21,13 @@ QFont FontFittingWidth(QFont font, const QString& text, int width);
 
 // A fixed-pitch face metric-compatible with Courier New.
 QFont FixedPitchFont();
+
+// A named panel with a one-pixel bevel, raised or lowered.
+QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel);
+
+// A named push button that Return does not press unless it has the focus.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
+                        const QFont& font);
 
 // Centres a top-level window on the screen it will appear on.
 void CentreOnScreen(QWidget& window);

@@ -29,24 +29,6 @@ constexpr int NotesPixelHeight = 12;          // "Courier New" of the notes fiel
 constexpr int RowSpacing = 40;
 constexpr int NotesCaptionRoom = 92;  // from the caption's left edge to the notes field
 
-QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow shadow) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setFrameStyle(QFrame::Panel | shadow);
-    panel->setLineWidth(1);
-    panel->setGeometry(geometry);
-    return panel;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFont(SystemFont(WindowPixelHeight, true));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // The character a key press types, as the edit field would receive it: control keys
 // (Ctrl+C, Ctrl+V) give their control character; keys that move or delete give none.
 std::optional<char32_t> CharacterOfKey(const QKeyEvent& event) {
@@ -75,7 +57,6 @@ TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
       m_prompts(prompts),
       m_entriesDirectory(std::move(entriesDirectory)) {
     setObjectName(QStringLiteral("frmTemplate"));
-    setWindowTitle(QStringLiteral("Template for ZEMRA forms"));
     setFont(SystemFont(WindowPixelHeight));
     setFixedSize(792, 573);
     BuildControls();
@@ -136,10 +117,12 @@ void TfrmTemplate::BuildControls() {
     connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmTemplate::memoCommentsChange);
 
     pan1 = MakePanel(this, "pan1", {12, 500, 768, 49}, QFrame::Sunken);
-    cmdCompute = MakeButton(this, "cmdCompute", QStringLiteral("Compute"), {28, 506, 165, 37});
-    btnclearData =
-        MakeButton(this, "btnclearData", QStringLiteral("Clear Data "), {220, 506, 161, 37});
-    ExitBtn = MakeButton(this, "ExitBtn", QStringLiteral("Exit"), {603, 506, 161, 37});
+    const QFont buttonFont = SystemFont(WindowPixelHeight, true);
+    cmdCompute =
+        MakeButton(this, "cmdCompute", QStringLiteral("Compute"), {28, 506, 165, 37}, buttonFont);
+    btnclearData = MakeButton(this, "btnclearData", QStringLiteral("Clear Data "),
+                              {220, 506, 161, 37}, buttonFont);
+    ExitBtn = MakeButton(this, "ExitBtn", QStringLiteral("Exit"), {603, 506, 161, 37}, buttonFont);
 
     connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
     connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);

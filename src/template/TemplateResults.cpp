@@ -41,15 +41,6 @@ QIcon ResultsIcon() {
     return QIcon(pixmap);
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFont(SystemFont(ButtonPixelHeight, true));
-    button->setGeometry(left, 488, 161, 37);
-    button->setAutoDefault(false);
-    return button;
-}
-
 std::string WithLineFeeds(QString text) {
     // A selection separates its paragraphs with U+2029.
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -91,10 +82,7 @@ void TfrmTemplateResults::BuildControls() {
     client->setFixedSize(792, 554);
     setCentralWidget(client);
 
-    Panel1 = new QFrame(client);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setGeometry(12, 2, 765, 468);
+    Panel1 = MakePanel(client, "Panel1", {12, 2, 765, 468}, QFrame::Raised);
     memoResults = new QPlainTextEdit(Panel1);
     memoResults->setObjectName(QStringLiteral("memoResults"));
     memoResults->setGeometry(8, 8, 749, 452);
@@ -112,14 +100,16 @@ void TfrmTemplateResults::BuildControls() {
                             resultsPalette.color(QPalette::Active, QPalette::HighlightedText));
     memoResults->setPalette(resultsPalette);
 
-    Panel2 = new QFrame(client);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel2->setGeometry(12, 482, 765, 49);
-    cmdSaveOutput = MakeButton(client, "cmdSaveOutput", QStringLiteral("Save Output"), 28);
-    cmdClearResults = MakeButton(client, "cmdClearResults", QStringLiteral("Clear Results"), 220);
-    cmdReturn = MakeButton(client, "cmdReturn", QStringLiteral("Return to Worksheet"), 411);
-    cmdExit = MakeButton(client, "cmdExit", QStringLiteral("Exit"), 603);
+    Panel2 = MakePanel(client, "Panel2", {12, 482, 765, 49}, QFrame::Sunken);
+    const QFont buttonFont = SystemFont(ButtonPixelHeight, true);
+    const auto button = [&](const char* name, const char* caption, int left) {
+        return MakeButton(client, name, QString::fromLatin1(caption), {left, 488, 161, 37},
+                          buttonFont);
+    };
+    cmdSaveOutput = button("cmdSaveOutput", "Save Output", 28);
+    cmdClearResults = button("cmdClearResults", "Clear Results", 220);
+    cmdReturn = button("cmdReturn", "Return to Worksheet", 411);
+    cmdExit = button("cmdExit", "Exit", 603);
 
     setTabOrder(memoResults, cmdSaveOutput);
     setTabOrder(cmdSaveOutput, cmdClearResults);
