@@ -7,6 +7,8 @@
 #include <memory>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "platform/IoError.h"
 
 IoError IoErrorFromErrno(const std::string& what, const std::string& path, int errnum) {
@@ -45,15 +47,23 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 std::string TemporaryPathFor(const std::string& path) {
-    return path + ".tmp";
+    // One name per process, so two running copies never write into each other's file.
+    static const std::string suffix = ".tmp-" + std::to_string(::getpid());
+    return path + suffix;
 }
 
-void ReplaceFileContents(const std::string& path, const std::string& bytes) {
+void ReplaceFileContents(const std::string& requestedPath, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A link is followed, so the file it names is replaced and the link stays.
+    const std::string path = fs::is_symlink(requestedPath, ec)
+                                 ? fs::weakly_canonical(requestedPath, ec).string()
+                                 : requestedPath;
     const std::string temporary = TemporaryPathFor(path);
     errno = 0;
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
-        throw IoErrorFromErrno("Cannot create", temporary, errno);
+        throw IoErrorFromErrno("Cannot write", path, errno);
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int writeErrno = errno;
@@ -62,7 +72,12 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes) {
     if (!written || !closed) {
         std::remove(temporary.c_str());
         const int errnum = !written ? writeErrno : closeErrno;
-        throw IoErrorFromErrno("Cannot write", temporary, errnum != 0 ? errnum : EIO);
+        throw IoErrorFromErrno("Cannot write", path, errnum != 0 ? errnum : EIO);
+    }
+    // The replacement keeps the permissions of the file it replaces.
+    const fs::file_status existing = fs::status(path, ec);
+    if (!ec && fs::is_regular_file(existing)) {
+        fs::permissions(temporary, existing.permissions(), ec);
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         const int renameErrno = errno;

@@ -1,6 +1,7 @@
 #include "template/TemplateResults.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLayout>
 #include <QMenuBar>
@@ -154,6 +155,13 @@ void TfrmTemplateResults::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     raise();
     activateWindow();
+}
+
+void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
+    // The viewer offers no close button; a window manager that closes it anyway gets the
+    // safe way out, back to the worksheet with the results kept.
+    event->ignore();
+    cmdReturnClick();
 }
 
 void TfrmTemplateResults::cmdSaveOutputClick() {

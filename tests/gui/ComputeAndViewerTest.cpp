@@ -216,6 +216,17 @@ TEST_F(ComputeAndViewerTest, RefusedPrintShowsTheErrorAndKeepsTheText) {
     EXPECT_EQ(Results()->toPlainText(), before);
 }
 
+TEST_F(ComputeAndViewerTest, ClosingTheViewerReturnsToTheWorksheetKeepingTheResults) {
+    Start();
+    ComputeWorkedExample();
+    QSignalSpy terminate(m_viewer.get(), &TfrmTemplateResults::terminateRequested);
+    m_viewer->close();
+    EXPECT_FALSE(m_viewer->isVisible());
+    EXPECT_TRUE(m_worksheet->isVisible());
+    EXPECT_EQ(terminate.count(), 0);
+    EXPECT_EQ(ResultsText(), ReadFixture("tolvane_worked_example.txt"));
+}
+
 TEST_F(ComputeAndViewerTest, ViewerLayoutAndExit) {
     Start();
     ComputeWorkedExample();

@@ -36,6 +36,19 @@ TEST_F(FileIoTest, ReplacesAndReadsBackExactBytes) {
     EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
 }
 
+TEST_F(FileIoTest, ReplacementKeepsPermissionsAndFollowsLinks) {
+    const std::string target = PathOf("target.txt");
+    ReplaceFileContents(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string link = PathOf("link.txt");
+    fs::create_symlink(target, link);
+    ReplaceFileContents(link, "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(target), "new");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(FileIoTest, FailedReplacementLeavesTheEarlierFileWhole) {
     const std::string path = PathOf("kept.txt");
     ReplaceFileContents(path, "earlier");

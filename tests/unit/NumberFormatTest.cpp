@@ -36,8 +36,7 @@ TEST(FormatFixed, RoundsInTwoStagesAndPads) {
         {"comma separator", 84.1345, 13, 2, ',', "        84,13"},
         {"large magnitude written in full", 1e20, 1, 0, '.', "100000000000000000000"},
         // 1e23 is 99999999999999991611392 as a double: past 18 digits only zeros remain.
-        {"digits past the eighteenth are not shown", 1e23, 1, 0, '.',
-         "99999999999999991600000"},
+        {"digits past the eighteenth are not shown", 1e23, 1, 0, '.', "99999999999999991600000"},
     };
     for (const FixedCase& c : cases) {
         SCOPED_TRACE(c.name);
