@@ -10,14 +10,7 @@ ScaleProfile MakeMerrowinProfile() {
     p.ProgramTitle =
         "MERROWIN.EXE: Confidence limits for the WISC-IV expressed as percentile ranks";
     p.EntriesFileName = "MERROWIN.txt";
-    p.Description =
-        CompanionPaperOpening +
-        " This program is for use with the WISC-IV. (A companion program, TOLVANE.exe, for use "
-        "with the WAIS-III is also available). The program calculates confidence limits for "
-        "Index scores (and FSIQ) using the traditional method of forming such limits (see paper "
-        "for details; this is not the method used in the WISC-IV manual). It also reports the "
-        "scores' percentile ranks and expresses the confidence limits in the form of percentile "
-        "ranks. ";
+    p.Description = DescriptionFor("WISC-IV", "TOLVANE.exe", "WAIS-III");
     p.FieldLabels = {
         "Verbal Comprehension Index score:", "Perceptual Reasoning Index score:",
         "Working Memory Index score:", "Processing Speed Index score:", "Full Scale IQ score"};

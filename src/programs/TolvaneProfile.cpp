@@ -9,14 +9,7 @@ ScaleProfile MakeTolvaneProfile() {
     p.ProgramTitle =
         "TOLVANE.EXE: Confidence limits for the WAIS-III expressed as percentile ranks";
     p.EntriesFileName = "TOLVANE.txt";
-    p.Description =
-        CompanionPaperOpening +
-        " This program is for use with the WAIS-III. (A companion program, MERROWIN.exe, for "
-        "use with the WISC-IV is also available). The program calculates confidence limits for "
-        "Index scores (and FSIQ) using the traditional method of forming such limits (see paper "
-        "for details; this is not the method used in the WAIS-III manual). It also reports the "
-        "scores' percentile ranks and expresses the confidence limits in the form of percentile "
-        "ranks. ";
+    p.Description = DescriptionFor("WAIS-III", "MERROWIN.exe", "WISC-IV");
     p.FieldLabels = {
         "Verbal Comprehension Index score:", "Perceptual Organization Index score:",
         "Working Memory Index score:", "Processing Speed Index score:", "Full Scale IQ score"};
