@@ -1,8 +1,8 @@
 #pragma once
 // The texts both programs share, with the names that differ passed in: the description
 // (which opens with the paper the programs accompany) and the reference lines of every
-// results report. No bibliographic record of the paper
-// is held here, so the texts describe its subject instead.
+// results report. No bibliographic record of the paper is held here, so the texts
+// describe its subject instead.
 
 #include <array>
 #include <string>
