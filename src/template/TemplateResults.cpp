@@ -92,6 +92,7 @@ void TfrmTemplateResults::BuildControls() {
     memoResults->setFont(resultsFont);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memoResults->setTabChangesFocus(true);  // Tab moves on to the buttons
     QPalette resultsPalette = memoResults->palette();
     resultsPalette.setColor(QPalette::Text, Qt::black);
     // The selection stays as visible when the box has lost the focus to the menu.
