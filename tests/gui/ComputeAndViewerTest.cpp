@@ -233,8 +233,8 @@ TEST_F(ComputeAndViewerTest, ViewerLayoutAndExit) {
     Activate(m_viewer.get());
     EXPECT_EQ(m_viewer->centralWidget()->size(), QSize(792, 554));
     EXPECT_EQ(Focused(), Find<QPushButton>("cmdReturn"));
-    for (const char* next : {"cmdExit", "memoResults", "cmdSaveOutput", "cmdClearResults",
-                             "cmdReturn"}) {
+    for (const char* next :
+         {"cmdExit", "memoResults", "cmdSaveOutput", "cmdClearResults", "cmdReturn"}) {
         QTest::keyClick(Focused(), Qt::Key_Tab);
         EXPECT_EQ(Focused()->objectName().toStdString(), next);
     }
