@@ -100,6 +100,7 @@ void TfrmTemplate::BuildControls() {
         m_fields[i]->setGeometry(688, 24 + RowSpacing * k, 56, 24);
         m_fields[i]->setFont(SystemFont(WindowPixelHeight, true));
         m_fields[i]->installEventFilter(this);
+        m_labels[i]->setBuddy(m_fields[i]);  // screen readers name the field by its label
     }
 
     // Created after the panels so that, grown to 70 pixels, it lies over Panel1.
@@ -115,6 +116,7 @@ void TfrmTemplate::BuildControls() {
     memoComments->setTabChangesFocus(true);
     memoComments->installEventFilter(this);
     connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmTemplate::memoCommentsChange);
+    lblComments->setBuddy(memoComments);
 
     pan1 = MakePanel(this, "pan1", {12, 500, 768, 49}, QFrame::Sunken);
     const QFont buttonFont = SystemFont(WindowPixelHeight, true);
