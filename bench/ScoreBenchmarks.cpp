@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/Prompts.h"
-#include "platform/TextPrinter.h"
+#include "FakePrinter.h"
+#include "FakePrompts.h"
 #include "programs/ScaleProfile.h"
 #include "template/Metrics_Papers.h"
 #include "template/ResultsReport.h"
@@ -15,26 +15,8 @@
 
 namespace {
 
-class SilentPrompts : public Prompts {
-public:
-    void Warning(const std::string&) override {}
-    bool Confirm(const std::string&) override { return false; }
-    void Beep() override {}
-    std::optional<std::string> ChooseSaveFileName(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-
-protected:
-    void ShowErrorBox(const std::string&) override {}
-};
-
-class NoPrinter : public TextPrinter {
-public:
-    void PrintText(const std::string&) override {}
-};
-
 void BM_NormalCdfTypical(benchmark::State& state) {
-    SilentPrompts prompts;
+    FakePrompts prompts;
     const double xs[] = {-1.96, -0.6, 0.5, 1.0, 2.0, 3.0};
     std::size_t i = 0;
     for (auto _ : state) {
@@ -44,7 +26,7 @@ void BM_NormalCdfTypical(benchmark::State& state) {
 BENCHMARK(BM_NormalCdfTypical);
 
 void BM_NormalCdfTwentyStages(benchmark::State& state) {
-    SilentPrompts prompts;
+    FakePrompts prompts;
     for (auto _ : state) {
         benchmark::DoNotOptimize(NormalCdf(100000, prompts));
     }
@@ -60,7 +42,7 @@ std::vector<std::string> ComputeReport(const ScaleProfile& profile, Prompts& pro
 }
 
 void BM_WholeCompute(benchmark::State& state) {
-    SilentPrompts prompts;
+    FakePrompts prompts;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ComputeReport(TolvaneProfile(), prompts));
     }
@@ -68,8 +50,8 @@ void BM_WholeCompute(benchmark::State& state) {
 BENCHMARK(BM_WholeCompute);
 
 void BM_AppendReportToThousand(benchmark::State& state) {
-    SilentPrompts prompts;
-    NoPrinter printer;
+    FakePrompts prompts;
+    FakePrinter printer;
     QWidget worksheet;
     TfrmTemplateResults viewer(prompts, printer, worksheet);
     const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);

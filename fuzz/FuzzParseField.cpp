@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "CountingPrompts.h"
+#include "FakePrompts.h"
 #include "template/Metrics_Papers.h"
 
 namespace {
@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string text(reinterpret_cast<const char*>(data), size);
-    CountingPrompts prompts;
+    FakePrompts prompts;
     const ParsedField parsed = ParseFieldValue(text, "Caption:", prompts);
 
     if (parsed.InputErrorFlag == Acceptable(text)) {
         std::abort();  // accepted a malformed text or refused a good one
     }
-    if (prompts.warnings != (parsed.InputErrorFlag ? 1 : 0)) {
+    if (prompts.Warnings().size() != (parsed.InputErrorFlag ? 1U : 0U)) {
         std::abort();  // one message exactly for a refusal, none otherwise
     }
     if (parsed.InputErrorFlag) {

@@ -1,7 +1,7 @@
 #include "template/EntriesFile.h"
 
-#include <cctype>
 #include <charconv>
+#include <optional>
 
 #include "platform/NumberFormat.h"
 
