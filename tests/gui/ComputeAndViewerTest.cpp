@@ -1,7 +1,9 @@
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QFile>
 #include <QLocale>
 #include <QMenuBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +49,18 @@ TEST_F(ComputeAndViewerTest, WorkedExampleShowsTheGoldenReportInBothPrograms) {
                   "Results viewer: " + profile->ProgramTitle);
         EXPECT_EQ(ResultsText(), ReadFixture(fixture));
         EXPECT_TRUE(prompts.shown.empty());
+    }
+}
+
+// The fixed-pitch font must keep every report line, 101 columns at most, on one line of
+// the results box.
+TEST_F(ComputeAndViewerTest, ReportLinesFitTheResultsBoxUnwrapped) {
+    Start();
+    ComputeWorkedExample();
+    QTextDocument* document = Results()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        document->documentLayout()->blockBoundingRect(block);
+        EXPECT_LE(block.layout()->lineCount(), 1) << block.text().toStdString();
     }
 }
 
