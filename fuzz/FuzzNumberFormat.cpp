@@ -1,4 +1,5 @@
 // The number formats on any double, width and decimals they take.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (at != std::string::npos) {
         text[at] = '.';
     }
-    const double back = std::strtod(text.c_str(), nullptr);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
     const double allowed =
         0.5 * std::pow(10.0, -decimals) + std::fabs(value) * 1e-17 + std::fabs(back) * 0x1p-52;
     if (!(std::fabs(back - value) <= allowed * (1 + 1e-12))) {

@@ -1,4 +1,5 @@
 // The score-field parser on any text of up to 64 bytes.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool digitsOnly = text.find_first_not_of("0123456789") == std::string::npos;
     if (digitsOnly) {
-        const double spelled = std::strtod(text.c_str(), nullptr);
+        double spelled = 0;
+        std::from_chars(text.data(), text.data() + text.size(), spelled);
         if (size <= 15) {
             if (parsed.Value != spelled) {
                 std::abort();  // up to 15 digits every step is exact

@@ -1,24 +1,31 @@
 #pragma once
-// Whole-file reads and replacements on the C++ standard library. A replacement writes a
-// temporary file beside the target and renames it over the old one, so a write that
-// fails part-way leaves the earlier file whole instead of a truncated one.
+// Whole-file reads and replacements on the C++ standard library and POSIX. A replacement
+// writes a temporary file beside the target and renames it over the old one, so a write
+// that fails part-way leaves the earlier file whole instead of a truncated one.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
-// The file's bytes, or nothing when no file exists at the path. Throws IoError when the
-// file exists but cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The bytes of the regular file at path (a link to one is followed), or nothing when no
+// file exists there. Throws IoError when something else stands at the path (a FIFO, a
+// device, a directory), when the file holds more than maxBytes, or when it cannot be
+// read. Never blocks on a FIFO and never reads without end from a device.
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
-// Replaces (or creates) the file at path with exactly these bytes. Throws IoError and
-// leaves any earlier file untouched when the write fails.
-void ReplaceFileContents(const std::string& path, const std::string& bytes);
+// What a replacement does with a symbolic link standing at the path.
+enum class LinkAtPath {
+    Follow,   // the file it names is replaced and the link stays (a file the user chose)
+    Replace,  // the link itself gives way to the new file (a file the program owns)
+};
+
+// Replaces (or creates) the regular file at path with exactly these bytes. Throws IoError
+// and leaves any earlier file untouched when the write fails; a FIFO, a device or a
+// directory at the path, or a file nobody may write, is never replaced.
+void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links);
 
 // Deletes the file if one exists; a missing file or a failed deletion is not reported.
 void DeleteFileIfPresent(const std::string& path);
-
-// The temporary file a replacement writes before it renames it over the target.
-std::string TemporaryPathFor(const std::string& path);
 
 // The directory that holds the running executable, as the system reports it, without a
 // trailing separator; empty when the system cannot tell.

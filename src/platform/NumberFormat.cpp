@@ -1,9 +1,8 @@
 #include "platform/NumberFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -15,12 +14,16 @@ struct DecimalDigits {
     int exponent = 0;    // value = 0.d1d2d3... x 10^(exponent + 1)
 };
 
-// First stage: the value correctly rounded to 18 significant digits.
+// First stage: the value correctly rounded to 18 significant digits. to_chars, unlike
+// printf, writes a point whatever the C library's locale: the caller's separator goes in
+// later, and the digits are parsed here by position.
 DecimalDigits EighteenDigitsOf(double value) {
+    constexpr int DigitsAfterFirst = 17;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17e", value);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, DigitsAfterFirst);
     DecimalDigits result;
-    std::string_view text(buffer);
+    std::string_view text(buffer, written.ptr);
     if (text.front() == '-') {
         result.negative = true;
         text.remove_prefix(1);
@@ -31,7 +34,11 @@ DecimalDigits EighteenDigitsOf(double value) {
             result.digits += c;
         }
     }
-    result.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    std::string_view exponent = text.substr(e + 1);
+    if (exponent.front() == '+') {
+        exponent.remove_prefix(1);  // from_chars takes no plus sign
+    }
+    std::from_chars(exponent.data(), exponent.data() + exponent.size(), result.exponent);
     return result;
 }
 
@@ -156,7 +163,10 @@ std::string FormatGeneral(double value, int width, int significantDigits, char d
         }
         const int magnitude = std::abs(number.exponent);
         text += number.exponent < 0 ? "E-" : "E+";
-        text += (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+        char digits[8];
+        const auto written = std::to_chars(digits, digits + sizeof digits, magnitude);
+        text += magnitude < 10 ? "0" : "";
+        text.append(digits, written.ptr);
     } else if (number.exponent < 0) {
         text += '0';
         text += decimalSeparator;

@@ -5,7 +5,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include "platform/CupsQueue.h"
 #include "platform/IoError.h"
 
 namespace {
@@ -24,26 +26,13 @@ QStringList WrapToColumns(const QString& line, int columns) {
     return pieces;
 }
 
-}  // namespace
+const QString JobTitle = QStringLiteral("Results");
 
-void QtTextPrinter::PrintText(const std::string& text) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (m_pdfFile.isEmpty()) {
-        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-        if (defaultPrinter.isNull()) {
-            throw IoError("No default printer is set up");
-        }
-        printer.setPrinterName(defaultPrinter.printerName());
-    } else {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_pdfFile);
-    }
-    printer.setDocName(QStringLiteral("Results"));
-    const QString printerName = m_pdfFile.isEmpty() ? printer.printerName() : m_pdfFile;
-
+// Lays the text's lines out on the printer's pages in the fixed-pitch font.
+void DrawTextPages(const std::string& text, QPrinter& printer, const std::string& printerName) {
     QPainter painter;
     if (!painter.begin(&printer)) {
-        throw IoError("The printer " + printerName.toStdString() + " did not accept the job");
+        throw IoError("The printer " + printerName + " did not accept the job");
     }
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::TypeWriter);
@@ -67,8 +56,7 @@ void QtTextPrinter::PrintText(const std::string& text) {
             if (y + metrics.lineSpacing() > pageHeight) {
                 if (!printer.newPage()) {
                     painter.end();
-                    throw IoError("The printer " + printerName.toStdString() +
-                                  " did not accept the job");
+                    throw IoError("The printer " + printerName + " did not accept the job");
                 }
                 y = 0;
             }
@@ -77,6 +65,39 @@ void QtTextPrinter::PrintText(const std::string& text) {
         }
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        throw IoError("The printer " + printerName.toStdString() + " could not print the job");
+        throw IoError("The printer " + printerName + " could not print the job");
     }
+}
+
+}  // namespace
+
+void QtTextPrinter::PrintText(const std::string& text) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(JobTitle);
+    if (!m_pdfFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_pdfFile);
+        DrawTextPages(text, printer, m_pdfFile.toStdString());
+        return;
+    }
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull()) {
+        throw IoError("No default printer is set up");
+    }
+    const std::string printerName = defaultPrinter.printerName().toStdString();
+    // The pages are drawn as the printer lays them out, into a file of our own, which is
+    // then queued where the scheduler's answer can be read.
+    printer.setPrinterName(defaultPrinter.printerName());
+    const QPageLayout layout = printer.pageLayout();
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        throw IoError("The printer " + printerName +
+                      " did not accept the job: no temporary folder for it");
+    }
+    const QString file = folder.filePath(QStringLiteral("job.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageLayout(layout);
+    DrawTextPages(text, printer, printerName);
+    SubmitPrintFile(printerName, file.toStdString(), JobTitle.toStdString());
 }

@@ -6,6 +6,7 @@
 // hidden field. Read back, it is a stream of numbers separated by characters of code 32
 // or below; a character of code 26 ends the data.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "template/ScoreComputation.h"
 
 constexpr int WorksheetFieldCount = 8;  // score rows of the worksheet, shown or hidden
+
+// The file the program writes holds under 100 bytes; anything past this bound is not one.
+constexpr std::size_t MaxEntriesFileBytes = 64 * 1024;
 
 std::string EntriesFilePath(const std::string& directory, const std::string& fileName);
 

@@ -46,6 +46,31 @@ std::optional<char32_t> CharacterOfKey(const QKeyEvent& event) {
     return static_cast<char32_t>(text.front());
 }
 
+// Characters as the user counts them: a character outside the Basic Multilingual Plane
+// (an emoji) is one, though QString holds it as two UTF-16 units.
+qsizetype CodePointCount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The position `count` characters before `position` (or the start), never inside a
+// surrogate pair.
+qsizetype PositionCodePointsBefore(const QString& text, qsizetype position, qsizetype count) {
+    for (; count > 0 && position > 0; --count) {
+        --position;
+        if (position > 0 && text.at(position).isLowSurrogate() &&
+            text.at(position - 1).isHighSurrogate()) {
+            --position;
+        }
+    }
+    return position;
+}
+
 }  // namespace
 
 TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
@@ -160,7 +185,7 @@ void TfrmTemplate::LoadPreviousData() {
 }
 
 void TfrmTemplate::RestoreEntries() {
-    const std::optional<std::string> content = ReadWholeFile(EntriesPath());
+    const std::optional<std::string> content = ReadRegularFile(EntriesPath(), MaxEntriesFileBytes);
     if (!content) {
         return;
     }
@@ -187,7 +212,8 @@ void TfrmTemplate::ApplyRowVisibility() {
 }
 
 void TfrmTemplate::SaveCurrentData(const ScoreArray& scores) {
-    ReplaceFileContents(EntriesPath(), EntriesFileText(scores));
+    // The file is the program's own: a link found at its place is replaced, never followed.
+    ReplaceFileContents(EntriesPath(), EntriesFileText(scores), LinkAtPath::Replace);
 }
 
 std::string TfrmTemplate::EntriesPath() const {
@@ -271,17 +297,19 @@ void TfrmTemplate::memoCommentsExit() {
 void TfrmTemplate::memoCommentsChange() {
     // Like an edit field's maximum length: what would pass the limit is dropped silently,
     // taken from the text just typed or pasted (before the cursor).
-    const qsizetype excess = memoComments->toPlainText().size() - NotesMaxLength;
+    const QString text = memoComments->toPlainText();
+    const qsizetype excess = CodePointCount(text) - NotesMaxLength;
     if (excess <= 0) {
         return;
     }
     QTextCursor cursor = memoComments->textCursor();
-    if (cursor.position() >= excess) {
-        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, static_cast<int>(excess));
-    } else {
-        cursor.movePosition(QTextCursor::End);
-        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, static_cast<int>(excess));
+    qsizetype end = cursor.position();
+    if (CodePointCount(text.left(end)) < excess) {
+        end = text.size();
     }
+    cursor.setPosition(static_cast<int>(end));
+    cursor.setPosition(static_cast<int>(PositionCodePointsBefore(text, end, excess)),
+                       QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     memoComments->setTextCursor(cursor);
 }
@@ -342,7 +370,7 @@ bool TfrmTemplate::txtInputKeyPress(int field, QKeyEvent* event) {
 
 void TfrmTemplate::txtInputKeyUp(int field) {
     QLineEdit* edit = m_fields[static_cast<std::size_t>(field)];
-    if (edit->text().size() <= static_cast<qsizetype>(MaxScoreLength)) {
+    if (CodePointCount(edit->text()) <= static_cast<qsizetype>(MaxScoreLength)) {
         return;
     }
     const std::string kept = LimitInputLength(edit->text().toStdString(), m_prompts);

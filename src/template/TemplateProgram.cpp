@@ -1,8 +1,8 @@
 #include "template/TemplateProgram.h"
 
 #include <QApplication>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "platform/FileIo.h"
 #include "platform/QtPrompts.h"
@@ -27,10 +27,9 @@ bool DisplayNamed() {
 int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
                        const std::string& applicationName) {
     if (!DisplayNamed()) {
-        std::fprintf(stderr,
-                     "%s: no display to open a window on (DISPLAY is not set); start it from a "
-                     "desktop session.\n",
-                     applicationName.c_str());
+        std::cerr << applicationName
+                  << ": no display to open a window on (DISPLAY is not set); start it from a "
+                     "desktop session.\n";
         return 1;
     }
     QApplication application(argc, argv);
@@ -42,7 +41,9 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
     TfrmTemplateResults frmTemplateResults(prompts, printer, frmTemplate);
     frmTemplate.AttachResultsViewer(&frmTemplateResults);
 
-    const auto terminate = [] { QApplication::quit(); };
+    // exit(), not quit(): quit() first asks every window to close, and the viewer answers
+    // a close by returning to the worksheet, which would cancel the ending.
+    const auto terminate = [] { QApplication::exit(0); };
     QObject::connect(&frmTemplate, &TfrmTemplate::terminateRequested, &application, terminate);
     QObject::connect(&frmTemplateResults, &TfrmTemplateResults::terminateRequested, &application,
                      terminate);

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include "platform/FileIo.h"
@@ -141,6 +142,9 @@ void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
     }
     QTextCursor end(memoResults->document());
     end.movePosition(QTextCursor::End);
+    if (!end.block().text().isEmpty()) {
+        block.prepend(QLatin1Char('\n'));  // the user typed at the end: a report starts anew
+    }
     end.insertText(block);
     memoResults->moveCursor(QTextCursor::End);
     memoResults->ensureCursorVisible();
@@ -173,7 +177,7 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
             return;
         }
         m_lastSaveName = *chosen;
-        ReplaceFileContents(*chosen, SavedText());
+        ReplaceFileContents(*chosen, SavedText(), LinkAtPath::Follow);
     });
 }
 

@@ -1,7 +1,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QFile>
-#include <QLocale>
 #include <QMenuBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -9,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileTools.h"
 #include "GuiFixture.h"
 #include "TestData.h"
-#include "platform/FileIo.h"
 
 namespace {
 
@@ -80,6 +79,17 @@ TEST_F(ComputeAndViewerTest, LaterReportsFollowASeparatorUntilCleared) {
     EXPECT_EQ(ResultsText(), one);
 }
 
+TEST_F(ComputeAndViewerTest, AReportStartsOnALineOfItsOwnAfterTheUsersText) {
+    Start();
+    const std::string one = ReadFixture("tolvane_worked_example.txt");
+    ComputeWorkedExample();
+    Results()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Results(), "checked by J.");  // no line break after it
+    ReturnToWorksheet();
+    Click("cmdCompute");
+    EXPECT_EQ(ResultsText(), one + "checked by J.\n" + std::string(101, '-') + "\n" + one);
+}
+
 TEST_F(ComputeAndViewerTest, NotesAppearAsTheFieldDisplaysThem) {
     Start();
     Notes()->setFocus();
@@ -134,18 +144,6 @@ TEST_F(ComputeAndViewerTest, FirstBadFieldAloneIsReportedAndFocused) {
     }
 }
 
-TEST_F(ComputeAndViewerTest, ReportUsesTheRegionalDecimalSeparator) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Start();
-    TypeScores({"100.5", "85", "115", "70", "130"});
-    Click("cmdCompute");
-    QLocale::setDefault(QLocale::c());
-    const std::string text = ResultsText();
-    EXPECT_NE(text.find(":    101     (  95 to 106 )           51,33     (  35,99 to  66,47 )"),
-              std::string::npos)
-        << text;
-}
-
 TEST_F(ComputeAndViewerTest, SaveWritesTheTextWithCrLfAndNothingAdded) {
     Start();
     ComputeWorkedExample();
@@ -156,13 +154,13 @@ TEST_F(ComputeAndViewerTest, SaveWritesTheTextWithCrLfAndNothingAdded) {
     Click("cmdSaveOutput");
     EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog),
               std::vector<std::string>{"results.txt | *.txt"});
-    EXPECT_EQ(ReadWholeFile(path), WithCrLf(ReadFixture("tolvane_worked_example.txt")) + "signed");
+    EXPECT_EQ(ReadBack(path), WithCrLf(ReadFixture("tolvane_worked_example.txt")) + "signed");
 
     // The chosen name is proposed next time; an empty box saves an empty file over it.
     Click("cmdClearResults");
     Click("cmdSaveOutput");
     EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog).back(), path + " | *.txt");
-    EXPECT_EQ(ReadWholeFile(path), "");
+    EXPECT_EQ(ReadBack(path), "");
     EXPECT_TRUE(prompts.Errors().empty());
 }
 
@@ -183,16 +181,27 @@ TEST_F(ComputeAndViewerTest, FailedSaveShowsTheErrorAndKeepsTheEarlierFileAndTex
     Start();
     ComputeWorkedExample();
     const std::string path = Directory() + "/kept.txt";
-    ReplaceFileContents(path, "earlier results");
-    std::filesystem::create_directory(TemporaryPathFor(path));  // in the way of the write
     prompts.saveAnswer = path;
     const QString before = Results()->toPlainText();
-    Click("cmdSaveOutput");
-    ASSERT_EQ(prompts.Errors().size(), 1U);
-    EXPECT_NE(prompts.Errors()[0].find(path), std::string::npos);
-    EXPECT_TRUE(prompts.Errors()[0].ends_with("."));
-    EXPECT_EQ(ReadWholeFile(path), "earlier results");
-    EXPECT_EQ(Results()->toPlainText(), before);
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only file" : "full disk");
+        prompts.shown.clear();
+        std::filesystem::remove(path);
+        ReplaceFileContents(path, "earlier results", LinkAtPath::Follow);
+        if (readOnly) {
+            std::filesystem::permissions(
+                path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+            Click("cmdSaveOutput");
+        } else {
+            const FileSizeLimit fullDisk(100);
+            Click("cmdSaveOutput");
+        }
+        const std::string reason = readOnly ? "Permission denied." : "File too large.";
+        EXPECT_EQ(prompts.Errors(),
+                  std::vector<std::string>{"Cannot write " + path + ": " + reason});
+        EXPECT_EQ(ReadBack(path), "earlier results");
+        EXPECT_EQ(Results()->toPlainText(), before);
+    }
 }
 
 TEST_F(ComputeAndViewerTest, PrintAllAndSelectionSendTheTextThenOneLineBreak) {

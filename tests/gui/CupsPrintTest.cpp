@@ -1,15 +1,13 @@
 // Printing from the viewer to the system's default printer, for real: the test command
 // points the default at a CUPS queue that writes PDF files (see print-through-cups), and
-// these tests read back what the queue wrote.
+// these tests read back what the queue wrote and ask the scheduler what it holds.
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTextCursor>
-#include <chrono>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "GuiFixture.h"
 #include "TestData.h"
@@ -17,36 +15,57 @@
 
 namespace {
 
+// Runs a CUPS command-line tool and returns what it printed; a failure fails the test.
+std::string RunTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    const bool finished = tool.waitForFinished(30000);
+    EXPECT_TRUE(finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
+        << program.toStdString() << ": " << tool.readAllStandardError().toStdString();
+    return tool.readAllStandardOutput().toStdString();
+}
+
 class CupsPrintTest : public GuiFixture {
 protected:
     void SetUp() override {
         GuiFixture::SetUp();
-        m_output = QDir(qEnvironmentVariable("PRINT_OUTPUT_DIR"));
-        if (qEnvironmentVariableIsEmpty("PRINT_OUTPUT_DIR")) {
-            GTEST_SKIP() << "no CUPS queue set up (run through print-through-cups)";
+        ASSERT_FALSE(m_queue.isEmpty()) << "no CUPS queue set up: run through print-through-cups";
+        ASSERT_TRUE(m_output.exists()) << "no PDF folder: run through print-through-cups";
+    }
+
+    void TearDown() override {
+        RunTool(QStringLiteral("cancel"), {QStringLiteral("-a"), m_queue});
+        RunTool(QStringLiteral("cupsaccept"), {m_queue});
+        RunTool(QStringLiteral("cupsenable"), {m_queue});
+        GuiFixture::TearDown();
+    }
+
+    // Each PDF file with its time of last change: cups-pdf names its output after the job's
+    // title, so a new job may overwrite the file of an earlier one.
+    QMap<QString, QDateTime> PdfFiles() const {
+        QMap<QString, QDateTime> files;
+        for (const QFileInfo& file :
+             m_output.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            files.insert(file.fileName(), file.lastModified());
         }
+        return files;
     }
 
-    QStringList PdfFiles() const {
-        return m_output.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-    }
-
-    // Waits for the queue to write one PDF besides those there before, and returns its text.
-    std::string NextPrintedText(const QStringList& before) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const QString& name : PdfFiles()) {
-                if (before.contains(name)) {
+    // Waits for the queue to write a PDF that is new or newer than before, and returns its text.
+    std::string NextPrintedText(const QMap<QString, QDateTime>& before) {
+        const QDateTime deadline = QDateTime::currentDateTime().addSecs(60);
+        while (QDateTime::currentDateTime() < deadline) {
+            const QMap<QString, QDateTime> now = PdfFiles();
+            for (auto file = now.cbegin(); file != now.cend(); ++file) {
+                if (before.value(file.key()) == file.value()) {
                     continue;
                 }
-                const QString path = m_output.filePath(name);
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let it finish
-                QProcess extract;
-                extract.start(QStringLiteral("pdftotext"),
-                              {QStringLiteral("-layout"), path, QStringLiteral("-")});
-                extract.waitForFinished(30000);
-                QFile::remove(path);
-                return extract.readAllStandardOutput().toStdString();
+                const QString path = m_output.filePath(file.key());
+                QTest::qWait(500);  // let it finish
+                const std::string text =
+                    RunTool(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-layout"), path, QStringLiteral("-")});
+                return text;
             }
             QTest::qWait(200);
         }
@@ -54,7 +73,13 @@ protected:
         return {};
     }
 
-    QDir m_output;
+    // The jobs the scheduler holds for the queue, one line each.
+    std::vector<std::string> HeldJobs() {
+        return WordsOfLines(RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), m_queue}));
+    }
+
+    const QString m_queue = qEnvironmentVariable("PRINT_QUEUE");
+    const QDir m_output{qEnvironmentVariable("PRINT_OUTPUT_DIR")};
     QtTextPrinter m_realPrinter;
 };
 
@@ -62,27 +87,61 @@ TEST_F(CupsPrintTest, PrintAllAndPrintSelectionReachThePrinter) {
     Start(TolvaneProfile(), m_realPrinter);
     ComputeWorkedExample();
 
-    QStringList before = PdfFiles();
-    Find<QAction>("mnuPrint")->trigger();
-    EXPECT_TRUE(prompts.Errors().empty());
-    EXPECT_EQ(WordsOfLines(NextPrintedText(before)),
-              WordsOfLines(ReadFixture("tolvane_worked_example.txt")));
+    // Twice in a row, as a user reprints: the second job's file replaces the first's.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto before = PdfFiles();
+        Find<QAction>("mnuPrint")->trigger();
+        EXPECT_TRUE(prompts.Errors().empty());
+        EXPECT_EQ(WordsOfLines(NextPrintedText(before)),
+                  WordsOfLines(ReadFixture("tolvane_worked_example.txt")));
+    }
 
     QTextCursor cursor = Results()->textCursor();
     cursor.setPosition(1);
     cursor.setPosition(1 + 11, QTextCursor::KeepAnchor);
     Results()->setTextCursor(cursor);
-    before = PdfFiles();
+    const auto before = PdfFiles();
     Find<QAction>("mnuPrintSelection")->trigger();
     EXPECT_TRUE(prompts.Errors().empty());
     EXPECT_EQ(WordsOfLines(NextPrintedText(before)), std::vector<std::string>{"TOLVANE.EXE"});
 }
 
+TEST_F(CupsPrintTest, AQueueThatRejectsJobsIsReportedAndGetsNone) {
+    RunTool(QStringLiteral("cupsreject"), {m_queue});
+    Start(TolvaneProfile(), m_realPrinter);
+    ComputeWorkedExample();
+    for (const char* action : {"mnuPrint", "mnuPrintSelection"}) {
+        SCOPED_TRACE(action);
+        prompts.shown.clear();
+        Results()->selectAll();
+        Find<QAction>(action)->trigger();
+        ASSERT_EQ(prompts.Errors().size(), 1U);
+        const std::string message = prompts.Errors()[0];
+        EXPECT_TRUE(message.starts_with("The printer " + m_queue.toStdString() +
+                                        " did not accept the job: "))
+            << message;
+        EXPECT_NE(message.find("not accepting jobs"), std::string::npos) << message;
+        EXPECT_TRUE(HeldJobs().empty());
+    }
+    EXPECT_FALSE(Results()->toPlainText().isEmpty());
+}
+
+TEST_F(CupsPrintTest, AStoppedQueueHoldsTheJobWithoutAWord) {
+    RunTool(QStringLiteral("cupsdisable"), {m_queue});
+    Start(TolvaneProfile(), m_realPrinter);
+    ComputeWorkedExample();
+    Find<QAction>("mnuPrint")->trigger();
+    EXPECT_TRUE(prompts.Errors().empty());
+    const std::vector<std::string> jobs = HeldJobs();
+    ASSERT_EQ(jobs.size(), 1U);
+    EXPECT_TRUE(jobs[0].starts_with(m_queue.toStdString() + "-")) << jobs[0];
+}
+
 // Run with CUPS_SERVER naming no scheduler: there is then no default printer.
 TEST(NoDefaultPrinter, PrintShowsTheErrorAndKeepsTheText) {
-    if (qEnvironmentVariable("CUPS_SERVER") != QStringLiteral("/nonexistent/cups.sock")) {
-        GTEST_SKIP() << "needs CUPS_SERVER=/nonexistent/cups.sock";
-    }
+    ASSERT_EQ(qEnvironmentVariable("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"))
+        << "run through ctest, which names no scheduler";
     QtTextPrinter printer;
     try {
         printer.PrintText("text\n");

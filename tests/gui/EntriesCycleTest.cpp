@@ -1,8 +1,9 @@
-#include <QLocale>
+#include <sys/stat.h>
 #include <filesystem>
+#include <functional>
 
+#include "FileTools.h"
 #include "GuiFixture.h"
-#include "platform/FileIo.h"
 
 namespace {
 
@@ -15,14 +16,16 @@ protected:
         }
         return texts;
     }
-    void WriteEntries(const std::string& content) { ReplaceFileContents(EntriesPath(), content); }
+    void WriteEntries(const std::string& content) {
+        ReplaceFileContents(EntriesPath(), content, LinkAtPath::Replace);
+    }
 };
 
 TEST_F(EntriesCycleTest, ComputeStoresAndTheNextStartRestores) {
     Start();
     EXPECT_EQ(Focused(), Field(1));
     ComputeWorkedExample();
-    EXPECT_EQ(ReadWholeFile(EntriesPath()), "100 85 115 70 130    ");
+    EXPECT_EQ(ReadBack(EntriesPath()), "100 85 115 70 130    ");
 
     Start();  // the next run of the program
     EXPECT_EQ(FieldTexts(), (std::vector<std::string>{"100", "85", "115", "70", "130"}));
@@ -48,7 +51,7 @@ TEST_F(EntriesCycleTest, FailedValidationLeavesTheFileAsItWas) {
     WriteEntries("90 91 92 93 94");
     TypeScores({"100", "85", "abc"});  // refused keys leave field 3 empty
     Click("cmdCompute");
-    EXPECT_EQ(ReadWholeFile(EntriesPath()), "90 91 92 93 94");
+    EXPECT_EQ(ReadBack(EntriesPath()), "90 91 92 93 94");
 }
 
 TEST_F(EntriesCycleTest, RestoredValuesAreShownAsNumbers) {
@@ -91,40 +94,88 @@ TEST_F(EntriesCycleTest, PastedBlankAndTrailingPointRestoreAsTheScore) {
     EXPECT_TRUE(prompts.Errors().empty());
 }
 
-TEST_F(EntriesCycleTest, RestoredTextsUseThePointUnderACommaLocale) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+// What stands at the entries file's place is not always a file the program wrote: start-up
+// neither hangs nor reads without end, says what it found, and opens the worksheet.
+TEST_F(EntriesCycleTest, AnythingButASmallRegularFileIsReportedAtStartUp) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string ending;
+    } cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         ": not a regular file."},
+        {"link to an endless device",
+         [](const std::string& p) { fs::create_symlink("/dev/full", p); }, ": not a regular file."},
+        {"link to itself", [](const std::string& p) { fs::create_symlink(p, p); },
+         ": Too many levels of symbolic links."},
+        {"oversized file",
+         [](const std::string& p) {
+             ReplaceFileContents(p, std::string(MaxEntriesFileBytes + 1, ' '), LinkAtPath::Replace);
+         },
+         ": the file is larger than 65536 bytes."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.shown.clear();
+        fs::remove(EntriesPath());
+        c.make(EntriesPath());
+        Start();
+        ASSERT_EQ(prompts.Errors().size(), 1U);
+        EXPECT_TRUE(prompts.Errors()[0].starts_with("Cannot "));
+        EXPECT_TRUE(prompts.Errors()[0].ends_with(EntriesPath() + c.ending)) << prompts.Errors()[0];
+        EXPECT_TRUE(m_worksheet->isVisible());
+        EXPECT_EQ(FieldTexts(), std::vector<std::string>(5, ""));
+    }
+}
+
+TEST_F(EntriesCycleTest, ComputeNeverReplacesAFifo) {
+    ASSERT_EQ(mkfifo(EntriesPath().c_str(), 0600), 0);
     Start();
-    TypeScores({"98.5", "85", "115", "70", "130"});
-    Click("cmdCompute");
+    prompts.shown.clear();
+    ComputeWorkedExample();
+    EXPECT_EQ(prompts.Errors(),
+              std::vector<std::string>{"Cannot write " + EntriesPath() + ": not a regular file."});
+    EXPECT_TRUE(std::filesystem::is_fifo(EntriesPath()));
+    EXPECT_FALSE(m_viewer->isVisible());
+}
+
+// The entries file is the program's own: a link at its place is read through, then
+// replaced by the program's file, and whatever it pointed to is left as it was.
+TEST_F(EntriesCycleTest, ALinkAtThePlaceIsReplacedAndItsTargetKept) {
+    const std::string elsewhere = Directory() + "/someone-elses.txt";
+    ReplaceFileContents(elsewhere, "90 91 92 93 94 ", LinkAtPath::Follow);
+    std::filesystem::create_symlink(elsewhere, EntriesPath());
     Start();
-    EXPECT_EQ(Field(1)->text(), QStringLiteral("98.5"));
-    Click("cmdCompute");  // the program accepts its own restored scores
-    QLocale::setDefault(QLocale::c());
-    EXPECT_TRUE(prompts.Warnings().empty());
-    EXPECT_TRUE(m_viewer->isVisible());
+    EXPECT_EQ(FieldTexts(), (std::vector<std::string>{"90", "91", "92", "93", "94"}));
+    ComputeWorkedExample();
+    EXPECT_FALSE(std::filesystem::is_symlink(EntriesPath()));
+    EXPECT_EQ(ReadBack(EntriesPath()), "100 85 115 70 130    ");
+    EXPECT_EQ(ReadBack(elsewhere), "90 91 92 93 94 ");
+    EXPECT_TRUE(prompts.Errors().empty());
 }
 
 TEST_F(EntriesCycleTest, FailedWriteKeepsTheEarlierFileAndGivesNoReport) {
     for (bool blockFinal : {false, true}) {
-        SCOPED_TRACE(blockFinal ? "directory at the file" : "directory at the temporary");
+        SCOPED_TRACE(blockFinal ? "directory at the file" : "full disk");
         prompts.shown.clear();
-        std::filesystem::remove_all(Directory() + "/" + TolvaneProfile().EntriesFileName);
+        std::filesystem::remove_all(EntriesPath());
         Start();
         if (blockFinal) {
             std::filesystem::create_directory(EntriesPath());
+            ComputeWorkedExample();
         } else {
             WriteEntries("90 91 92 93 94 ");
-            std::filesystem::create_directory(TemporaryPathFor(EntriesPath()));
+            const FileSizeLimit fullDisk(10);
+            ComputeWorkedExample();
         }
-        ComputeWorkedExample();
         ASSERT_EQ(prompts.Errors().size(), 1U);
-        EXPECT_NE(prompts.Errors()[0].find(TolvaneProfile().EntriesFileName), std::string::npos);
+        EXPECT_NE(prompts.Errors()[0].find(EntriesPath()), std::string::npos);
         EXPECT_TRUE(m_worksheet->isVisible());
         EXPECT_FALSE(m_viewer->isVisible());
         EXPECT_TRUE(Results()->toPlainText().isEmpty());
         if (!blockFinal) {
-            EXPECT_EQ(ReadWholeFile(EntriesPath()), "90 91 92 93 94 ");
-            std::filesystem::remove(TemporaryPathFor(EntriesPath()));
+            EXPECT_EQ(ReadBack(EntriesPath()), "90 91 92 93 94 ");
         }
     }
 }

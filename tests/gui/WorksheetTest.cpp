@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -92,6 +93,53 @@ TEST_F(WorksheetTest, NotesKeepAtMostTwoHundredFiftyCharactersSilently) {
     QTest::keyClicks(Notes(), QString(240, QLatin1Char('n')) + QStringLiteral("0123456789XYZ"));
     EXPECT_EQ(Notes()->toPlainText(), QString(240, QLatin1Char('n')) + "0123456789");
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Characters outside the Basic Multilingual Plane take two UTF-16 units each; the limit
+// counts them as the user does, one each, and never cuts one in half.
+TEST_F(WorksheetTest, PastedWideCharactersCountOnceEach) {
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const auto repeated = [](const QString& text, int times) {
+        QString result;
+        for (int i = 0; i < times; ++i) {
+            result += text;
+        }
+        return result;
+    };
+    Start();
+    const struct {
+        const char* name;
+        QString typed;
+        int pasted;
+        QString kept;
+    } cases[] = {
+        {"200 fit whole", {}, 200, repeated(emoji, 200)},
+        {"the first 250 of 300", {}, 300, repeated(emoji, 250)},
+        {"after typed text", QStringLiteral("ab"), 300,
+         QStringLiteral("ab") + repeated(emoji, 248)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notes()->clear();
+        Notes()->setFocus();
+        QTest::keyClicks(Notes(), c.typed);
+        QApplication::clipboard()->setText(repeated(emoji, c.pasted));
+        QTest::keyClick(Notes(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Notes()->toPlainText().size(), c.kept.size());
+        EXPECT_EQ(Notes()->toPlainText(), c.kept);
+    }
+
+    // A score field: five digits and a pasted emoji are six characters, a seventh is cut.
+    QLineEdit* field = Field(1);
+    field->setFocus();
+    QTest::keyClicks(field, "12345");
+    field->insert(emoji);  // as a paste from the field's menu puts it
+    QTest::keyClick(field, Qt::Key_End);
+    EXPECT_TRUE(prompts.shown.empty());
+    QTest::keyClick(field, Qt::Key_1);
+    EXPECT_EQ(field->text(), QStringLiteral("12345") + emoji);
+    EXPECT_EQ(prompts.Warnings(),
+              std::vector<std::string>{"Maximum length of input is 6 characters."});
 }
 
 TEST_F(WorksheetTest, TabCycleSkipsTheHiddenRowsAndTheDescription) {

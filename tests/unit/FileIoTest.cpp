@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "FileTools.h"
 #include "platform/IoError.h"
 #include "platform/Prompts.h"
 
@@ -21,58 +23,219 @@ protected:
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override {
+        fs::permissions(m_dir, fs::perms::owner_all);
+        fs::remove_all(m_dir);
+    }
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The message of the IoError that `work` throws, or a failure when it throws none.
+    template <typename Work>
+    std::string ErrorOf(Work&& work) {
+        try {
+            work();
+        } catch (const IoError& error) {
+            return error.what();
+        }
+        ADD_FAILURE() << "no IoError";
+        return {};
+    }
 
     fs::path m_dir;
 };
 
-TEST_F(FileIoTest, ReplacesAndReadsBackExactBytes) {
+TEST_F(FileIoTest, ReplacesAndReadsBackExactBytesLeavingNoTemporaryFile) {
     const std::string path = PathOf("out.txt");
-    EXPECT_EQ(ReadWholeFile(path), std::nullopt);
-    ReplaceFileContents(path, "first\r\n");
-    ReplaceFileContents(path, std::string("a\0b", 3));
-    EXPECT_EQ(ReadWholeFile(path), std::string("a\0b", 3));
-    EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+    EXPECT_EQ(ReadRegularFile(path, 100), std::nullopt);
+    ReplaceFileContents(path, "first\r\n", LinkAtPath::Follow);
+    ReplaceFileContents(path, std::string("a\0b", 3), LinkAtPath::Replace);
+    EXPECT_EQ(ReadRegularFile(path, 3), std::string("a\0b", 3));
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.txt"});
 }
 
-TEST_F(FileIoTest, ReplacementKeepsPermissionsAndFollowsLinks) {
-    const std::string target = PathOf("target.txt");
-    ReplaceFileContents(target, "old");
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
-    const std::string link = PathOf("link.txt");
-    fs::create_symlink(target, link);
-    ReplaceFileContents(link, "new");
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadWholeFile(target), "new");
-    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+TEST_F(FileIoTest, NewFilesFollowTheCreationMaskAndReplacementsKeepTheirPermissions) {
+    const std::string path = PathOf("new.txt");
+    const mode_t previousMask = umask(027);
+    ReplaceFileContents(path, "x", LinkAtPath::Follow);
+    umask(previousMask);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ReplaceFileContents(path, "y", LinkAtPath::Follow);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(FileIoTest, FailedReplacementLeavesTheEarlierFileWhole) {
-    const std::string path = PathOf("kept.txt");
-    ReplaceFileContents(path, "earlier");
-    // As root, permission bits stop nothing; a directory in the way does.
-    fs::create_directory(TemporaryPathFor(path));
-    EXPECT_THROW(ReplaceFileContents(path, "later"), IoError);
-    EXPECT_EQ(ReadWholeFile(path), "earlier");
+TEST_F(FileIoTest, ALinkIsFollowedOrReplacedAsAsked) {
+    const std::string target = PathOf("target.txt");
+    const std::string link = PathOf("link.txt");
+    ReplaceFileContents(target, "old", LinkAtPath::Follow);
+    fs::create_symlink(target, link);
 
-    const std::string blocked = PathOf("blocked");
-    fs::create_directory(blocked);
-    try {
-        ReplaceFileContents(blocked, "text");
-        FAIL() << "replacing a directory succeeded";
-    } catch (const IoError& error) {
-        EXPECT_NE(std::string(error.what()).find(blocked), std::string::npos);
+    ReplaceFileContents(link, "followed", LinkAtPath::Follow);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBack(target), "followed");
+
+    ReplaceFileContents(link, "own file", LinkAtPath::Replace);
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBack(link), "own file");
+    EXPECT_EQ(ReadBack(target), "followed");
+
+    // A link that names itself: followed, it is an error that names it; replaced, it goes.
+    const std::string loop = PathOf("loop.txt");
+    fs::create_symlink(loop, loop);
+    const std::string message =
+        ErrorOf([&] { ReplaceFileContents(loop, "x", LinkAtPath::Follow); });
+    EXPECT_NE(message.find(loop), std::string::npos) << message;
+    EXPECT_NE(message.find("symbolic links"), std::string::npos) << message;
+    ReplaceFileContents(loop, "x", LinkAtPath::Replace);
+    EXPECT_EQ(ReadBack(loop), "x");
+}
+
+// The temporary file is created exclusively: a link planted where an earlier version
+// put it (the target's name and the process number) receives nothing.
+TEST_F(FileIoTest, APlantedLinkNeverReceivesTheBytes) {
+    const std::string path = PathOf("TOLVANE.txt");
+    const std::string victim = PathOf("victim.txt");
+    ReplaceFileContents(victim, "untouched", LinkAtPath::Follow);
+    fs::create_symlink(victim, path + ".tmp-" + std::to_string(getpid()));
+    ReplaceFileContents(path, "100 85 115 70 130    ", LinkAtPath::Replace);
+    EXPECT_EQ(ReadBack(victim), "untouched");
+    EXPECT_EQ(ReadBack(path), "100 85 115 70 130    ");
+}
+
+TEST_F(FileIoTest, ANameAtTheSystemLimitSaves) {
+    for (std::size_t length : {246U, 255U}) {
+        const std::string path = PathOf(std::string(length - 4, 'r') + ".txt");
+        ReplaceFileContents(path, "report", LinkAtPath::Follow);
+        EXPECT_EQ(ReadBack(path), "report") << length;
     }
-    EXPECT_TRUE(fs::is_directory(blocked));
-    EXPECT_FALSE(fs::exists(TemporaryPathFor(blocked)));
+}
+
+TEST_F(FileIoTest, FailedWriteLeavesTheEarlierFileWholeAndNoTemporary) {
+    const std::string path = PathOf("kept.txt");
+    ReplaceFileContents(path, "earlier", LinkAtPath::Follow);
+    std::string message;
+    {
+        const FileSizeLimit fullDisk(4);
+        message = ErrorOf([&] { ReplaceFileContents(path, "later text", LinkAtPath::Follow); });
+    }
+    EXPECT_EQ(message, "Cannot write " + path + ": File too large");
+    EXPECT_EQ(ReadBack(path), "earlier");
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"kept.txt"});
+}
+
+TEST_F(FileIoTest, OnlyARegularFileIsEverReplaced) {
+    ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
+    fs::create_directory(PathOf("folder"));
+    fs::create_symlink("/dev/null", PathOf("device-link"));
+    for (const auto& [name, links] :
+         {std::pair{"fifo", LinkAtPath::Replace}, std::pair{"folder", LinkAtPath::Replace},
+          std::pair{"device-link", LinkAtPath::Follow}}) {
+        SCOPED_TRACE(name);
+        const std::string path = PathOf(name);
+        EXPECT_EQ(ErrorOf([&] { ReplaceFileContents(path, "x", links); }),
+                  "Cannot write " + path + ": not a regular file");
+    }
+    EXPECT_TRUE(fs::is_fifo(PathOf("fifo")));
+    EXPECT_TRUE(fs::is_directory(PathOf("folder")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"device-link", "fifo", "folder"}));
+}
+
+TEST_F(FileIoTest, AReadOnlyFileIsKept) {
+    const std::string path = PathOf("readonly.txt");
+    ReplaceFileContents(path, "earlier", LinkAtPath::Follow);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(ErrorOf([&] { ReplaceFileContents(path, "later", LinkAtPath::Follow); }),
+              "Cannot write " + path + ": Permission denied");
+    EXPECT_EQ(ReadBack(path), "earlier");
+}
+
+// Where the folder refuses a temporary file, a file the user may write is written in
+// place; one the user may not write is refused as creating it would be.
+TEST_F(FileIoTest, AFolderThatTakesNoNewFileStillLetsAWritableFileBeSaved) {
+    const std::string writable = PathOf("writable.txt");
+    const std::string othersFile = PathOf("others.txt");
+    ReplaceFileContents(writable, "earlier", LinkAtPath::Follow);
+    ReplaceFileContents(othersFile, "earlier", LinkAtPath::Follow);
+    fs::permissions(writable, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                 fs::perms::others_exec));
+    fs::permissions(othersFile, fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read | fs::perms::others_read);
+    if (geteuid() == 0) {
+        fs::permissions(m_dir, fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+    } else {
+        fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+        fs::permissions(othersFile, fs::perms::owner_read);
+    }
+    const int status = RunAsOrdinaryUser([&] {
+        try {
+            ReplaceFileContents(writable, "later", LinkAtPath::Follow);
+        } catch (const IoError&) {
+            return 1;
+        }
+        try {
+            ReplaceFileContents(othersFile, "later", LinkAtPath::Follow);
+        } catch (const IoError& error) {
+            return std::string(error.what()).ends_with(": Permission denied") ? 0 : 3;
+        }
+        return 2;
+    });
+    fs::permissions(m_dir, fs::perms::owner_all);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBack(writable), "later");
+    EXPECT_EQ(ReadBack(othersFile), "earlier");
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"others.txt", "writable.txt"}));
+}
+
+TEST_F(FileIoTest, ReaderTakesOnlyASmallRegularFile) {
+    const std::string small = PathOf("small.txt");
+    ReplaceFileContents(small, "100 85 ", LinkAtPath::Follow);
+    fs::create_symlink(small, PathOf("link"));
+    fs::create_symlink(PathOf("nowhere"), PathOf("dangling"));
+    EXPECT_EQ(ReadRegularFile(small, 7), "100 85 ");
+    EXPECT_EQ(ReadRegularFile(PathOf("link"), 7), "100 85 ");
+    EXPECT_EQ(ReadRegularFile(PathOf("dangling"), 7), std::nullopt);
+
+    ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/full", PathOf("endless"));
+    fs::create_symlink(PathOf("loop"), PathOf("loop"));
+    fs::create_directory(PathOf("folder"));
+    const struct {
+        const char* name;
+        std::string ending;
+    } refused[] = {
+        {"small.txt", ": the file is larger than 6 bytes"},
+        {"fifo", ": not a regular file"},
+        {"endless", ": not a regular file"},
+        {"folder", ": not a regular file"},
+        {"loop", ": Too many levels of symbolic links"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        const std::string path = PathOf(row.name);
+        const std::string message = ErrorOf([&] { ReadRegularFile(path, 6); });
+        EXPECT_TRUE(message.starts_with("Cannot ")) << message;
+        EXPECT_NE(message.find(path + row.ending), std::string::npos) << message;
+    }
 }
 
 TEST_F(FileIoTest, DeleteIgnoresMissingFilesAndDirectories) {
     const std::string path = PathOf("gone.txt");
     DeleteFileIfPresent(path);
-    ReplaceFileContents(path, "x");
+    ReplaceFileContents(path, "x", LinkAtPath::Replace);
     DeleteFileIfPresent(path);
     EXPECT_FALSE(fs::exists(path));
     fs::create_directory(PathOf("dir"));

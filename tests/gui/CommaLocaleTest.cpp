@@ -1,0 +1,68 @@
+// The windows under a real German locale, as a user with German regional settings starts
+// the program: run with LC_ALL=de_DE.UTF-8, so that the application object itself
+// switches the C library and Qt. Reports and range messages take the comma; the entries
+// file and the restored fields keep the point.
+#include <QLocale>
+#include <clocale>
+
+#include "FileTools.h"
+#include "GuiFixture.h"
+#include "Locales.h"
+#include "TestData.h"
+
+namespace {
+
+class CommaLocaleTest : public GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        ASSERT_TRUE(CLibraryUsesGermanComma()) << LocaleMissing;
+        ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    }
+};
+
+TEST_F(CommaLocaleTest, WorkedExampleReportUsesTheComma) {
+    Start();
+    ComputeWorkedExample();
+    EXPECT_EQ(Results()->toPlainText().toStdString(),
+              ReadFixture("tolvane_worked_example_comma.txt"));
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // A score with decimals is rounded to the whole score it shows.
+    Click("cmdReturn");
+    Activate(m_worksheet.get());
+    Click("btnclearData");
+    TypeScores({"100.5", "85", "115", "70", "130"});
+    Click("cmdCompute");
+    EXPECT_NE(Results()->toPlainText().toStdString().find(
+                  ":    101     (  95 to 106 )           51,33     (  35,99 to  66,47 )"),
+              std::string::npos);
+}
+
+TEST_F(CommaLocaleTest, RangeMessageUsesTheComma) {
+    Start();
+    TypeScores({"155.5"});
+    Click("cmdCompute");
+    EXPECT_EQ(
+        prompts.Warnings(),
+        std::vector<std::string>{"INPUT ERROR\r(  Verbal Comprehension Index score:  155,500  )\r"
+                                 "The valid range for WAIS-III Index scores is 50 to 150 "});
+    EXPECT_EQ(Focused(), Field(1));
+}
+
+TEST_F(CommaLocaleTest, EntriesFileAndRestoredFieldsKeepThePoint) {
+    Start();
+    TypeScores({"98.5", "85", "115", "70", "130.25"});
+    Click("cmdCompute");
+    EXPECT_EQ(ReadBack(EntriesPath()), "98.5 85 115 70 130.25    ");
+
+    Start();  // the next run of the program
+    for (const auto& [k, text] : {std::pair{1, "98.5"}, std::pair{5, "130.25"}}) {
+        EXPECT_EQ(Field(k)->text().toStdString(), text);
+    }
+    Click("cmdCompute");  // the program accepts its own restored scores
+    EXPECT_TRUE(prompts.Warnings().empty());
+    EXPECT_TRUE(m_viewer->isVisible());
+}
+
+}  // namespace
