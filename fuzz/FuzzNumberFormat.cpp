@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (at != std::string::npos) {
         text[at] = '.';
     }
+    const std::size_t first = text.find_first_not_of(' ');  // the padding is not the number
     double back = 0;
-    std::from_chars(text.data(), text.data() + text.size(), back);
+    std::from_chars(text.data() + first, text.data() + text.size(), back);
     const double allowed =
         0.5 * std::pow(10.0, -decimals) + std::fabs(value) * 1e-17 + std::fabs(back) * 0x1p-52;
     if (!(std::fabs(back - value) <= allowed * (1 + 1e-12))) {

@@ -16,7 +16,7 @@
 constexpr int WorksheetFieldCount = 8;  // score rows of the worksheet, shown or hidden
 
 // The file the program writes holds under 100 bytes; anything past this bound is not one.
-constexpr std::size_t MaxEntriesFileBytes = 64 * 1024;
+constexpr std::size_t MaxEntriesFileBytes = std::size_t{64} * 1024;
 
 std::string EntriesFilePath(const std::string& directory, const std::string& fileName);
 

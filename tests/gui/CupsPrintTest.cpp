@@ -62,10 +62,8 @@ protected:
                 }
                 const QString path = m_output.filePath(file.key());
                 QTest::qWait(500);  // let it finish
-                const std::string text =
-                    RunTool(QStringLiteral("pdftotext"),
-                            {QStringLiteral("-layout"), path, QStringLiteral("-")});
-                return text;
+                return RunTool(QStringLiteral("pdftotext"),
+                               {QStringLiteral("-layout"), path, QStringLiteral("-")});
             }
             QTest::qWait(200);
         }

@@ -138,12 +138,12 @@ TEST_F(FileIoTest, OnlyARegularFileIsEverReplaced) {
     ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
     fs::create_directory(PathOf("folder"));
     fs::create_symlink("/dev/null", PathOf("device-link"));
-    for (const auto& [name, links] :
+    for (const auto& row :
          {std::pair{"fifo", LinkAtPath::Replace}, std::pair{"folder", LinkAtPath::Replace},
           std::pair{"device-link", LinkAtPath::Follow}}) {
-        SCOPED_TRACE(name);
-        const std::string path = PathOf(name);
-        EXPECT_EQ(ErrorOf([&] { ReplaceFileContents(path, "x", links); }),
+        SCOPED_TRACE(row.first);
+        const std::string path = PathOf(row.first);
+        EXPECT_EQ(ErrorOf([&] { ReplaceFileContents(path, "x", row.second); }),
                   "Cannot write " + path + ": not a regular file");
     }
     EXPECT_TRUE(fs::is_fifo(PathOf("fifo")));

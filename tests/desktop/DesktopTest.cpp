@@ -1,0 +1,368 @@
+// The two programs as a user meets them: each real executable on a desktop of its own (see
+// run-on-desktop), typed into and clicked with xdotool, and read back as a screen reader
+// reads it, through AT-SPI.
+#include <atspi/atspi.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FileTools.h"
+#include "Locales.h"
+#include "TestData.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto Patience = 20s;  // for a window or a box to appear or go
+
+// Runs a desktop tool (xdotool, wmctrl); a failure fails the test.
+void RunTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    const bool finished = tool.waitForFinished(30000);
+    EXPECT_TRUE(finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
+        << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
+        << tool.readAllStandardError().toStdString();
+}
+
+void TypeText(const QString& text) {
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+void PressKeys(const QStringList& keys) {
+    RunTool(
+        QStringLiteral("xdotool"),
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + keys);
+}
+
+// One object of a program's accessibility tree, as a screen reader sees it.
+class Accessible {
+public:
+    explicit Accessible(AtspiAccessible* object = nullptr) : m_object(object) {}
+    Accessible(const Accessible& other)
+        : m_object(other.m_object != nullptr
+                       ? static_cast<AtspiAccessible*>(g_object_ref(other.m_object))
+                       : nullptr) {}
+    Accessible& operator=(Accessible other) {
+        std::swap(m_object, other.m_object);
+        return *this;
+    }
+    ~Accessible() {
+        if (m_object != nullptr) {
+            g_object_unref(m_object);
+        }
+    }
+    explicit operator bool() const { return m_object != nullptr; }
+
+    std::string Name() const { return Owned(atspi_accessible_get_name(m_object, nullptr)); }
+    AtspiRole Role() const { return atspi_accessible_get_role(m_object, nullptr); }
+
+    std::vector<Accessible> Children() const {
+        std::vector<Accessible> children;
+        const int count = atspi_accessible_get_child_count(m_object, nullptr);
+        for (int i = 0; i < count; ++i) {
+            Accessible child(atspi_accessible_get_child_at_index(m_object, i, nullptr));
+            if (child) {
+                children.push_back(child);
+            }
+        }
+        return children;
+    }
+
+    // On the screen now: a hidden window stays in the tree, without this state.
+    bool Showing() const {
+        AtspiStateSet* states = atspi_accessible_get_state_set(m_object);
+        const bool showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING) != 0;
+        g_object_unref(states);
+        return showing;
+    }
+
+    // The whole text of a text box or field.
+    std::string Text() const {
+        AtspiText* text = atspi_accessible_get_text_iface(m_object);
+        if (text == nullptr) {
+            return {};
+        }
+        std::string result = Owned(atspi_text_get_text(text, 0, -1, nullptr));
+        g_object_unref(text);
+        return result;
+    }
+
+    // A mouse click in the middle of the object, as the user clicks it.
+    void Click() const {
+        AtspiComponent* component = atspi_accessible_get_component_iface(m_object);
+        ASSERT_NE(component, nullptr) << Name();
+        AtspiRect* extents =
+            atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+        ASSERT_NE(extents, nullptr) << Name();
+        const QString x = QString::number(extents->x + extents->width / 2);
+        const QString y = QString::number(extents->y + extents->height / 2);
+        g_free(extents);
+        g_object_unref(component);
+        // No --sync: it waits for a move that never comes when the pointer is already there.
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), x, y, QStringLiteral("sleep"), QStringLiteral("0.1"),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // The first object at or below this one that matches, or an empty one.
+    Accessible Find(const std::function<bool(const Accessible&)>& matches) const {
+        if (matches(*this)) {
+            return *this;
+        }
+        for (const Accessible& child : Children()) {
+            if (Accessible found = child.Find(matches)) {
+                return found;
+            }
+        }
+        return Accessible();
+    }
+
+    Accessible Find(AtspiRole role, const std::string& name) const {
+        return Find([&](const Accessible& a) { return a.Role() == role && a.Name() == name; });
+    }
+
+    // A window or box on the screen with that title.
+    Accessible FindShowing(const std::string& title) const {
+        return Find([&](const Accessible& a) { return a.Name() == title && a.Showing(); });
+    }
+
+private:
+    static std::string Owned(gchar* text) {
+        std::string result = text != nullptr ? text : "";
+        g_free(text);
+        return result;
+    }
+
+    AtspiAccessible* m_object;
+};
+
+// Asks again until `find` gives an object or the patience runs out.
+Accessible WaitFor(const std::function<Accessible()>& find) {
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Accessible found = find()) {
+            return found;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return Accessible();
+}
+
+bool WaitUntilGone(const std::function<Accessible()>& find) {
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!find()) {
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// The running application of that name on the accessibility bus, read afresh on every
+// question (no cached names or children).
+Accessible ApplicationNamed(const std::string& name) {
+    const Accessible desktop(atspi_get_desktop(0));
+    for (const Accessible& application : desktop.Children()) {
+        if (application.Name() == name) {
+            return application;
+        }
+    }
+    return Accessible();
+}
+
+struct ProgramCase {
+    const char* name;  // the application's name
+    const char* executable;
+    const char* title;
+    const char* entriesFile;
+    const char* commaReport;  // golden report under a comma locale
+};
+
+void PrintTo(const ProgramCase& program, std::ostream* out) {
+    *out << program.name;
+}
+
+// The program copied into a folder of its own, so the entries file beside it is the
+// test's, and started as from a German desktop with a screen reader listening.
+class RunningProgram {
+public:
+    RunningProgram(const ProgramCase& program, const QString& folder) {
+        const QString copy = folder + QLatin1Char('/') + QFileInfo(program.executable).fileName();
+        if (!QFile::exists(copy)) {
+            EXPECT_TRUE(QFile::copy(QString::fromLatin1(program.executable), copy));
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(GermanLocale));
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setWorkingDirectory(folder);
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(copy, {});
+        EXPECT_TRUE(m_process.waitForStarted(10000));
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    ~RunningProgram() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    // The exit status once the program has ended by itself; nothing while it still runs or
+    // when it crashed.
+    std::optional<int> WaitForEnd() {
+        if (!m_process.waitForFinished(static_cast<int>(Patience / 1ms)) ||
+            m_process.exitStatus() != QProcess::NormalExit) {
+            return std::nullopt;
+        }
+        return m_process.exitCode();
+    }
+
+private:
+    QProcess m_process;
+};
+
+class DesktopTest : public ::testing::TestWithParam<ProgramCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        // The programs get the same locale: it must be one the C library really has.
+        const GermanCLocale german;
+        ASSERT_TRUE(CLibraryUsesGermanComma()) << LocaleMissing;
+    }
+
+    Accessible Application() const { return ApplicationNamed(GetParam().name); }
+    Accessible Window(const std::string& title) const {
+        const Accessible application = Application();
+        return application ? application.FindShowing(title) : Accessible();
+    }
+    Accessible Box(const std::string& title) const {
+        const Accessible application = Application();
+        return application ? application.FindShowing(title) : Accessible();
+    }
+    std::string EntriesPath() const {
+        return m_folder.filePath(QString::fromLatin1(GetParam().entriesFile)).toStdString();
+    }
+    std::string ViewerTitle() const { return std::string("Results viewer: ") + GetParam().title; }
+
+    // Presses Yes in the "Exit from program?" box.
+    void ConfirmExit() {
+        const Accessible confirm = WaitFor([&] { return Box("Confirm"); });
+        ASSERT_TRUE(confirm) << "Exit did not ask";
+        EXPECT_TRUE(confirm.Find(ATSPI_ROLE_LABEL, "Exit from program?"));
+        // The button's name carries its mnemonic marker as the toolkit spells it.
+        confirm
+            .Find([](const Accessible& a) {
+                return a.Role() == ATSPI_ROLE_PUSH_BUTTON &&
+                       (a.Name() == "&Yes" || a.Name() == "Yes");
+            })
+            .Click();
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOut) {
+    const ProgramCase& program = GetParam();
+    const std::string report = ReadFixture(program.commaReport);
+    {
+        RunningProgram run(program, m_folder.path());
+        const Accessible worksheet = WaitFor([&] { return Window(program.title); });
+        ASSERT_TRUE(worksheet) << "no worksheet titled " << program.title;
+        TypeText(QStringLiteral("100"));
+        PressKeys({QStringLiteral("Tab")});
+        TypeText(QStringLiteral("85"));
+        PressKeys({QStringLiteral("Tab")});
+        TypeText(QStringLiteral("115"));
+        PressKeys({QStringLiteral("Tab")});
+        TypeText(QStringLiteral("70"));
+        PressKeys({QStringLiteral("Tab")});
+        TypeText(QStringLiteral("200"));
+        worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
+
+        const Accessible warning = WaitFor([&] { return Box("Warning"); });
+        ASSERT_TRUE(warning) << "no range message";
+        const Accessible message = warning.Find(
+            [](const Accessible& a) { return a.Role() == ATSPI_ROLE_LABEL && !a.Name().empty(); });
+        EXPECT_NE(message.Name().find("  200,000  )\n"), std::string::npos) << message.Name();
+        PressKeys({QStringLiteral("Return")});
+        ASSERT_TRUE(WaitUntilGone([&] { return Box("Warning"); }));
+
+        PressKeys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
+                   QStringLiteral("BackSpace")});
+        TypeText(QStringLiteral("130"));
+        worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
+        const Accessible viewer = WaitFor([&] { return Window(ViewerTitle()); });
+        ASSERT_TRUE(viewer) << "no results viewer";
+        EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "").Text(), report);
+
+        viewer.Find(ATSPI_ROLE_PUSH_BUTTON, "Exit").Click();
+        ConfirmExit();
+        EXPECT_EQ(run.WaitForEnd(), 0) << "Exit in the viewer did not end the program";
+    }
+    EXPECT_EQ(ReadBack(EntriesPath()), "100 85 115 70 130    ");
+
+    // The next start restores the scores, which Compute takes as they stand.
+    RunningProgram run(program, m_folder.path());
+    const Accessible worksheet = WaitFor([&] { return Window(program.title); });
+    ASSERT_TRUE(worksheet);
+    std::vector<std::string> fieldTexts;  // the score fields, named by their labels
+    worksheet.Find([&](const Accessible& a) {
+        const std::string name = a.Name();
+        if (a.Role() == ATSPI_ROLE_TEXT &&
+            (name.ends_with(" score:") || name.ends_with(" score"))) {
+            fieldTexts.push_back(a.Text());
+        }
+        return false;  // visits every object
+    });
+    EXPECT_EQ(fieldTexts, (std::vector<std::string>{"100", "85", "115", "70", "130"}));
+    worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
+    const Accessible viewer = WaitFor([&] { return Window(ViewerTitle()); });
+    ASSERT_TRUE(viewer) << "the restored scores were not accepted";
+    EXPECT_FALSE(Box("Warning"));
+    EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "").Text(), report);
+
+    // Back to the worksheet, and the window closed by the window manager ends the program.
+    viewer.Find(ATSPI_ROLE_PUSH_BUTTON, "Return to Worksheet").Click();
+    ASSERT_TRUE(WaitUntilGone([&] { return Window(ViewerTitle()); }));
+    RunTool(QStringLiteral("wmctrl"),
+            {QStringLiteral("-F"), QStringLiteral("-c"), QString::fromLatin1(program.title)});
+    EXPECT_EQ(run.WaitForEnd(), 0) << "closing the worksheet did not end the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothPrograms, DesktopTest,
+    ::testing::Values(ProgramCase{"TOLVANE", TOLVANE_EXECUTABLE,
+                                  "TOLVANE.EXE: Confidence limits for the WAIS-III expressed as "
+                                  "percentile ranks",
+                                  "TOLVANE.txt", "tolvane_worked_example_comma.txt"},
+                      ProgramCase{"MERROWIN", MERROWIN_EXECUTABLE,
+                                  "MERROWIN.EXE: Confidence limits for the WISC-IV expressed as "
+                                  "percentile ranks",
+                                  "MERROWIN.txt", "merrowin_worked_example_comma.txt"}),
+    [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    atspi_init();
+    const int result = RUN_ALL_TESTS();
+    atspi_exit();
+    return result;
+}
