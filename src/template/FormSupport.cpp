@@ -1,11 +1,24 @@
 #include "template/FormSupport.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWidget>
+#include <QtMath>
+#include <algorithm>
 
 QFont SystemFont(int pixelHeight, bool bold) {
     QFont font(QStringLiteral("Sans Serif"));
@@ -49,7 +62,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     button->setObjectName(QLatin1String(name));
     button->setFont(font);
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
+    // Outside a dialog there is no default button: Return presses the focused one only.
+    button->setAutoDefault(true);
+    button->setAccessibleName(caption.trimmed());
     return button;
 }
 
@@ -67,4 +82,94 @@ void CentreOnScreen(QWidget& window) {
 char RegionalDecimalSeparator() {
     const QString point = QLocale().decimalPoint();
     return point.size() == 1 && point.at(0).unicode() < 128 ? point.at(0).toLatin1() : '.';
+}
+
+void UsePaperColours(QWidget& box) {
+    QPalette palette = box.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
+    box.setPalette(palette);
+}
+
+QFont FontShowingSixCharacters(const QLineEdit& field) {
+    // The room QLineEdit leaves for text: inside its frame, less the two pixels it keeps
+    // clear on each side and one for the cursor.
+    constexpr int LineEditSideMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = field.rect();
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    const QRect contents =
+        field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    const int room = contents.width() - 2 * LineEditSideMargin - 1;
+
+    const QFontMetrics metrics(field.font());
+    QChar widest = QLatin1Char('0');
+    for (const QChar c : QStringLiteral("0123456789-.")) {
+        if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest)) {
+            widest = c;
+        }
+    }
+    return FontFittingWidth(field.font(), QString(6, widest), room);
+}
+
+WholeLinesTextEdit::WholeLinesTextEdit(int margin, QWidget* parent)
+    : QPlainTextEdit(parent), m_margin(margin) {
+    // The blank strip under the text is the box's own, in the colour behind its text.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    // The text wraps at the box's width; a sideways scroll bar would only take a line away.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KeepWholeLines();
+}
+
+void WholeLinesTextEdit::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    KeepWholeLines();
+}
+
+void WholeLinesTextEdit::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        KeepWholeLines();
+    }
+}
+
+void WholeLinesTextEdit::KeepWholeLines() {
+    // The margin lies outside the scrolled area, so a box scrolled down by some lines
+    // shows whole lines as well as one at the top of its text.
+    document()->setDocumentMargin(0);
+    // The box stacks its lines at whole pixels: the height of a laid-out line, rounded up.
+    const QTextBlock block = document()->firstBlock();
+    document()->documentLayout()->blockBoundingRect(block);
+    const int lineSpacing = block.layout() != nullptr && block.layout()->lineCount() > 0
+                                ? qCeil(block.layout()->lineAt(0).height())
+                                : qCeil(QFontMetricsF(font()).height());
+    const int height = contentsRect().height();  // inside the frame
+    const int wholeLines = std::max(1, (height - m_margin) / lineSpacing);
+    const int below = std::max(0, height - m_margin - wholeLines * lineSpacing);
+    setViewportMargins(m_margin, m_margin, m_margin, below);
+}
+
+QIcon ProgramIcon() {
+    // Drawn rather than loaded, so each window carries it with no file beside the program.
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::darkGray, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(4.5, 2.5, 23, 27));
+    QPainterPath curve;
+    curve.moveTo(6, 25);
+    curve.cubicTo(12, 25, 13, 8, 16, 8);
+    curve.cubicTo(19, 8, 20, 25, 26, 25);
+    painter.setPen(QPen(QColor(0, 70, 160), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(curve);
+    return QIcon(pixmap);
 }

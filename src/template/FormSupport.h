@@ -9,7 +9,10 @@
 #include "platform/Prompts.h"
 
 #include <QFrame>
+#include <QPlainTextEdit>
 
+class QIcon;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -25,9 +28,38 @@ QFont FixedPitchFont();
 // A named panel with a one-pixel bevel, raised or lowered.
 QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel);
 
-// A named push button that Return does not press unless it has the focus.
+// A named push button that Return, Enter and Space press when it has the focus, announced to
+// screen readers by its caption without the blanks that pad it.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
                         const QFont& font);
+
+// Black text on white, as on paper, whatever the desktop's colours: a box whose text must
+// stay black stays legible under a dark theme.
+void UsePaperColours(QWidget& box);
+
+// The largest font, no larger than the field's own, in which the widest entry of six
+// characters a score field takes shows whole in it.
+QFont FontShowingSixCharacters(const QLineEdit& field);
+
+// A wrapped text box that never shows a line cut in half at its foot: its text starts
+// `margin` pixels in, and what is left under the last whole line stays blank, at any size
+// and in any font the box is given.
+class WholeLinesTextEdit : public QPlainTextEdit {
+public:
+    WholeLinesTextEdit(int margin, QWidget* parent);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void KeepWholeLines();
+
+    int m_margin;
+};
+
+// The programs' icon: a sheet of results with a bell curve.
+QIcon ProgramIcon();
 
 // Centres a top-level window on the screen it will appear on.
 void CentreOnScreen(QWidget& window);

@@ -1,6 +1,8 @@
 #include "template/TemplateForm.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -27,7 +29,9 @@ constexpr int DescriptionScrollLength = 550;  // characters beyond which the box
 constexpr int WindowPixelHeight = 13;         // "System" font of the layout
 constexpr int NotesPixelHeight = 12;          // "Courier New" of the notes field
 constexpr int RowSpacing = 40;
-constexpr int NotesCaptionRoom = 92;  // from the caption's left edge to the notes field
+constexpr int NotesCaptionRoom = 92;      // from the caption's left edge to the notes field
+constexpr int NotesTextMargin = 2;        // pixels around the text of the notes
+constexpr int DescriptionTextMargin = 4;  // the box's usual margin
 
 // The character a key press types, as the edit field would receive it: control keys
 // (Ctrl+C, Ctrl+V) give their control character; keys that move or delete give none.
@@ -44,6 +48,15 @@ std::optional<char32_t> CharacterOfKey(const QKeyEvent& event) {
         return std::nullopt;
     }
     return static_cast<char32_t>(text.front());
+}
+
+// Screen readers meet the worksheet as the program's main window (a frame), not as an
+// unnamed area of some other window, which a plain widget would be.
+QAccessibleInterface* AccessibleAsWindow(const QString& className, QObject* object) {
+    if (className == QLatin1String("TfrmTemplate") && object != nullptr && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
 }
 
 // Characters as the user counts them: a character outside the Basic Multilingual Plane
@@ -82,6 +95,9 @@ TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
       m_prompts(prompts),
       m_entriesDirectory(std::move(entriesDirectory)) {
     setObjectName(QStringLiteral("frmTemplate"));
+    [[maybe_unused]] static const bool announcedAsWindow =
+        (QAccessible::installFactory(AccessibleAsWindow), true);
+    setWindowIcon(ProgramIcon());
     setFont(SystemFont(WindowPixelHeight));
     setFixedSize(792, 573);
     BuildControls();
@@ -90,14 +106,17 @@ TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
 }
 
 void TfrmTemplate::BuildControls() {
-    DescripFld = new QPlainTextEdit(this);
+    DescripFld = new WholeLinesTextEdit(DescriptionTextMargin, this);
     DescripFld->setObjectName(QStringLiteral("DescripFld"));
     DescripFld->setGeometry(12, 7, 768, 94);
     DescripFld->setReadOnly(true);
     DescripFld->setFocusPolicy(Qt::NoFocus);
     DescripFld->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    DescripFld->setAccessibleName(QStringLiteral("Program description"));
+    // Drawn on the colour of a button, so in the colour of a button's text.
     QPalette descriptionPalette = DescripFld->palette();
     descriptionPalette.setColor(QPalette::Base, descriptionPalette.color(QPalette::Button));
+    descriptionPalette.setColor(QPalette::Text, descriptionPalette.color(QPalette::ButtonText));
     DescripFld->setPalette(descriptionPalette);
     connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
 
@@ -124,18 +143,19 @@ void TfrmTemplate::BuildControls() {
                                           : QStringLiteral("txtInput%1").arg(k + 1));
         m_fields[i]->setGeometry(688, 24 + RowSpacing * k, 56, 24);
         m_fields[i]->setFont(SystemFont(WindowPixelHeight, true));
+        m_fields[i]->setFont(FontShowingSixCharacters(*m_fields[i]));
         m_fields[i]->installEventFilter(this);
         m_labels[i]->setBuddy(m_fields[i]);  // screen readers name the field by its label
     }
 
     // Created after the panels so that, grown to 70 pixels, it lies over Panel1.
-    memoComments = new QPlainTextEdit(this);
+    memoComments = new WholeLinesTextEdit(NotesTextMargin, this);
     memoComments->setObjectName(QStringLiteral("memoComments"));
+    memoComments->setAccessibleName(QStringLiteral("User's Notes"));
     memoComments->setGeometry(112, 110, 666, NotesShortHeight);
     QFont notesFont = FixedPitchFont();
     notesFont.setPixelSize(NotesPixelHeight);
     memoComments->setFont(notesFont);
-    memoComments->document()->setDocumentMargin(2);
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoComments->setTabChangesFocus(true);

@@ -7,6 +7,7 @@
 #include "platform/FileIo.h"
 #include "platform/QtPrompts.h"
 #include "platform/QtTextPrinter.h"
+#include "template/FormSupport.h"
 #include "template/TemplateForm.h"
 #include "template/TemplateResults.h"
 
@@ -34,6 +35,7 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(applicationName));
+    QApplication::setWindowIcon(ProgramIcon());
 
     QtPrompts prompts;
     QtTextPrinter printer;

@@ -5,8 +5,6 @@
 #include <QFrame>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -22,26 +20,6 @@ namespace {
 constexpr int ButtonPixelHeight = 13;  // "System", 10 points
 constexpr int MenuPixelHeight = 11;    // "MS Sans Serif", 8 points
 constexpr int ResultsPointSize = 9;    // "Courier New", 9 points
-
-// The viewer's own icon: a sheet of results with a bell curve, drawn rather than loaded so
-// the window carries it with no file beside the program.
-QIcon ResultsIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::darkGray, 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(4.5, 2.5, 23, 27));
-    QPainterPath curve;
-    curve.moveTo(6, 25);
-    curve.cubicTo(12, 25, 13, 8, 16, 8);
-    curve.cubicTo(19, 8, 20, 25, 26, 25);
-    painter.setPen(QPen(QColor(0, 70, 160), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(curve);
-    return QIcon(pixmap);
-}
 
 std::string WithLineFeeds(QString text) {
     // A selection separates its paragraphs with U+2029.
@@ -59,7 +37,7 @@ TfrmTemplateResults::TfrmTemplateResults(Prompts& prompts, TextPrinter& printer,
       m_worksheet(worksheet) {
     setObjectName(QStringLiteral("frmTemplateResults"));
     setWindowTitle(QStringLiteral("Output"));
-    setWindowIcon(ResultsIcon());
+    setWindowIcon(ProgramIcon());
     setFont(SystemFont(MenuPixelHeight));
     BuildControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -94,8 +72,10 @@ void TfrmTemplateResults::BuildControls() {
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setTabChangesFocus(true);  // Tab moves on to the buttons
+    memoResults->setAccessibleName(QStringLiteral("Results"));
+    // The report is black on white, as printed, under any desktop theme.
+    UsePaperColours(*memoResults);
     QPalette resultsPalette = memoResults->palette();
-    resultsPalette.setColor(QPalette::Text, Qt::black);
     // The selection stays as visible when the box has lost the focus to the menu.
     resultsPalette.setColor(QPalette::Inactive, QPalette::Highlight,
                             resultsPalette.color(QPalette::Active, QPalette::Highlight));
@@ -146,6 +126,8 @@ void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
         block.prepend(QLatin1Char('\n'));  // the user typed at the end: a report starts anew
     }
     end.insertText(block);
+    // An appended report is not the user's edit: undo reaches back no further than this.
+    memoResults->document()->clearUndoRedoStacks();
     memoResults->moveCursor(QTextCursor::End);
     memoResults->ensureCursorVisible();
 }

@@ -309,7 +309,7 @@ TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOu
         worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
         const Accessible viewer = WaitFor([&] { return Window(ViewerTitle()); });
         ASSERT_TRUE(viewer) << "no results viewer";
-        EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "").Text(), report);
+        EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(), report);
 
         viewer.Find(ATSPI_ROLE_PUSH_BUTTON, "Exit").Click();
         ConfirmExit();
@@ -335,7 +335,7 @@ TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOu
     const Accessible viewer = WaitFor([&] { return Window(ViewerTitle()); });
     ASSERT_TRUE(viewer) << "the restored scores were not accepted";
     EXPECT_FALSE(Box("Warning"));
-    EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "").Text(), report);
+    EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(), report);
 
     // Back to the worksheet, and the window closed by the window manager ends the program.
     viewer.Find(ATSPI_ROLE_PUSH_BUTTON, "Return to Worksheet").Click();
@@ -343,6 +343,36 @@ TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOu
     RunTool(QStringLiteral("wmctrl"),
             {QStringLiteral("-F"), QStringLiteral("-c"), QString::fromLatin1(program.title)});
     EXPECT_EQ(run.WaitForEnd(), 0) << "closing the worksheet did not end the program";
+}
+
+// The keyboard alone, as a person who does not use the mouse works: Tab to Compute and
+// Return, then Return on "Return to Worksheet"; and every box has a name to be read out.
+TEST_P(DesktopTest, KeyboardAloneAndNamesForAScreenReader) {
+    const ProgramCase& program = GetParam();
+    RunningProgram run(program, m_folder.path());
+    const Accessible worksheet = WaitFor([&] { return Window(program.title); });
+    ASSERT_TRUE(worksheet);
+    EXPECT_EQ(worksheet.Role(), ATSPI_ROLE_FRAME);
+    EXPECT_TRUE(worksheet.Find(ATSPI_ROLE_TEXT, "User's Notes"));
+    EXPECT_TRUE(worksheet.Find(ATSPI_ROLE_TEXT, "Program description"));
+    EXPECT_TRUE(worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Clear Data"));
+
+    for (const char* score : {"100", "85", "115", "70", "130"}) {
+        TypeText(QString::fromLatin1(score));
+        PressKeys({QStringLiteral("Tab")});
+    }
+    PressKeys({QStringLiteral("Tab"), QStringLiteral("Return")});  // past the notes to Compute
+    const Accessible viewer = WaitFor([&] { return Window(ViewerTitle()); });
+    ASSERT_TRUE(viewer) << "Return on Compute did not compute";
+    EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(), ReadFixture(program.commaReport));
+
+    PressKeys({QStringLiteral("Return")});
+    EXPECT_TRUE(WaitUntilGone([&] { return Window(ViewerTitle()); }))
+        << "Return on \"Return to Worksheet\" did not return";
+    EXPECT_TRUE(Window(program.title));
+    RunTool(QStringLiteral("wmctrl"),
+            {QStringLiteral("-F"), QStringLiteral("-c"), QString::fromLatin1(program.title)});
+    EXPECT_EQ(run.WaitForEnd(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

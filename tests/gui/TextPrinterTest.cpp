@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -36,6 +37,16 @@ TEST(QtTextPrinter, PrintsEveryLineInOrderAndBreaksPages) {
     EXPECT_EQ(info.find("Pages:          1\n"), std::string::npos) << info;  // ~100 lines
     const std::string fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
     EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
+
+    // 8 points: in this fixed-pitch face every character advances 0.6 of the size.
+    const std::string boxes =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const std::regex title(
+        R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>TOLVANE\.EXE:</word>)re");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(boxes, found, title)) << boxes.substr(0, 2000);
+    const double width = std::stod(found[2].str()) - std::stod(found[1].str());
+    EXPECT_NEAR(width / 12 / 0.6, 8.0, 0.1);
 }
 
 }  // namespace

@@ -252,4 +252,22 @@ TEST_F(WorksheetTest, SeventhCharacterIsCutWithBeepAndWarningAndTheRestSelected)
     EXPECT_EQ(field->text(), QStringLiteral("9"));
 }
 
+// A held key repeats its presses and releases; only the real release cuts the entry.
+TEST_F(WorksheetTest, AHeldKeyIsCutOnlyWhenItIsReleased) {
+    Start();
+    QLineEdit* field = Field(2);
+    field->setFocus();
+    QTest::keyClicks(field, "123456");
+    QTest::keyPress(field, Qt::Key_7);
+    QKeyEvent repeatedRelease(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"),
+                              true);
+    QApplication::sendEvent(field, &repeatedRelease);
+    EXPECT_EQ(field->text(), QStringLiteral("1234567"));
+    EXPECT_TRUE(prompts.shown.empty());
+    QTest::keyRelease(field, Qt::Key_7);
+    EXPECT_EQ(field->text(), QStringLiteral("123456"));
+    EXPECT_EQ(prompts.Warnings(),
+              std::vector<std::string>{"Maximum length of input is 6 characters."});
+}
+
 }  // namespace

@@ -191,14 +191,19 @@ TEST(NormalCdf, FarTailRunsTwentyStagesAndWarns) {
     EXPECT_GE(result, 0.5);
 }
 
-TEST(NormalCdf, CallsInARowMatchCallsAlone) {
-    FakePrompts prompts;
-    const double aloneA = NormalCdf(1.3, prompts);
-    const double aloneB = NormalCdf(-0.7, prompts);
-    FakePrompts other;
-    NormalCdf(2.9, other);
-    EXPECT_EQ(NormalCdf(-0.7, other), aloneB);
-    EXPECT_EQ(NormalCdf(1.3, other), aloneA);
+// The refinement state is handed from stage to stage; stage 1 of the next integral must
+// start afresh whatever an earlier one left in it.
+TEST(TrapezoidStage, StageOneStartsAfreshWithAUsedState) {
+    TrapezoidRefinement used;
+    for (int n = 1; n <= 6; ++n) {
+        TrapezoidStage(n, 0.0, 2.9, used);
+    }
+    TrapezoidRefinement fresh;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(TrapezoidStage(n, 0.0, -0.7, used), TrapezoidStage(n, 0.0, -0.7, fresh));
+        EXPECT_EQ(used.PointCount, fresh.PointCount);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -37,16 +38,25 @@ TEST(ResultsReport, WorkedExampleMatchesTheGoldenReportInBothPrograms) {
               ReadFixture("merrowin_worked_example.txt"));
 }
 
+// Each index's row is found by its label, so a column that moved fails here rather than
+// dropping the row from the check.
 TEST(ResultsReport, RowsKeepTheirColumns) {
-    for (const std::string& row : Report(TolvaneProfile(), {}, false)) {
-        if (row.starts_with("  ") && row.size() > 31 && row[31] == ':') {
-            EXPECT_EQ(row.size(), 99U) << row;
-            EXPECT_EQ(row.substr(44, 1), "(");
-            EXPECT_EQ(row.substr(50, 2), "to");
-            EXPECT_EQ(row.substr(57, 1), ")");
-            EXPECT_EQ(row.substr(79, 1), "(");
-            EXPECT_EQ(row.substr(88, 2), "to");
-            EXPECT_EQ(row.substr(98, 1), ")");
+    for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
+        const std::vector<std::string> report = Report(*profile, {}, false);
+        for (const std::string& label : profile->ReportRowLabels) {
+            SCOPED_TRACE(label);
+            const auto row = std::find_if(
+                report.begin(), report.end(),
+                [&](const std::string& line) { return line.starts_with("  " + label); });
+            ASSERT_NE(row, report.end());
+            EXPECT_EQ(row->size(), 99U) << *row;
+            EXPECT_EQ(row->substr(31, 1), ":") << *row;
+            EXPECT_EQ(row->substr(44, 1), "(") << *row;
+            EXPECT_EQ(row->substr(50, 2), "to") << *row;
+            EXPECT_EQ(row->substr(57, 1), ")") << *row;
+            EXPECT_EQ(row->substr(79, 1), "(") << *row;
+            EXPECT_EQ(row->substr(88, 2), "to") << *row;
+            EXPECT_EQ(row->substr(98, 1), ")") << *row;
         }
     }
 }
