@@ -175,7 +175,8 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
                   " bytes");
 }
 
-void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links) {
+void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
+                         NewFileReaders readers) {
     const std::string target = ReplacementTarget(path, links);
     struct stat existing {};
     const bool exists = ::lstat(target.c_str(), &existing) == 0;
@@ -212,8 +213,10 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes, Link
     // The replacement keeps the permissions of the file it replaces; a new file gets what
     // the user's creation mask allows, as any program's new file would.
     constexpr mode_t NewFileMode = 0666;
-    const mode_t mode =
-        existingRegular ? (existing.st_mode & 07777) : (NewFileMode & ~CreationMask());
+    constexpr mode_t OwnerReadWrite = 0600;
+    const mode_t newMode =
+        readers == NewFileReaders::OwnerOnly ? OwnerReadWrite : NewFileMode & ~CreationMask();
+    const mode_t mode = existingRegular ? (existing.st_mode & 07777) : newMode;
     if (!WriteAll(file.Get(), bytes) || ::fchmod(file.Get(), mode) != 0 ||
         ::fdatasync(file.Get()) != 0) {
         throw discardTemporary(errno);
@@ -225,6 +228,22 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes, Link
         const int renameErrno = errno;
         ::unlink(temporary.c_str());
         throw IoErrorFromErrno("Cannot replace", path, renameErrno);
+    }
+}
+
+bool MayCreateFilesIn(const std::string& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+void CreatePrivateFolder(const std::string& folder) {
+    std::error_code ec;
+    const fs::path path(folder);
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), ec);
+    }
+    constexpr mode_t OwnerOnly = 0700;
+    if (::mkdir(folder.c_str(), OwnerOnly) != 0 && errno != EEXIST) {
+        throw IoErrorFromErrno("Cannot create the folder", folder, errno);
     }
 }
 

@@ -19,10 +19,24 @@ enum class LinkAtPath {
     Replace,  // the link itself gives way to the new file (a file the program owns)
 };
 
+// Who may read a file that a replacement creates; a replaced file keeps its permissions.
+enum class NewFileReaders {
+    AsTheCreationMaskAllows,  // as any program's new file
+    OwnerOnly,                // 0600: the file holds a client's scores
+};
+
 // Replaces (or creates) the regular file at path with exactly these bytes. Throws IoError
 // and leaves any earlier file untouched when the write fails; a FIFO, a device or a
 // directory at the path, or a file nobody may write, is never replaced.
-void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links);
+void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
+                         NewFileReaders readers = NewFileReaders::AsTheCreationMaskAllows);
+
+// True when this user may create files in the folder.
+bool MayCreateFilesIn(const std::string& folder);
+
+// Makes the folder, and any missing parents, unless it exists; the folder itself only its
+// owner may enter. Throws IoError when it cannot be made.
+void CreatePrivateFolder(const std::string& folder);
 
 // Deletes the file if one exists; a missing file or a failed deletion is not reported.
 void DeleteFileIfPresent(const std::string& path);

@@ -46,7 +46,7 @@ DecimalDigits EighteenDigitsOf(double value) {
 // The result may gain a digit ("999" kept to 2 gives "100" with the exponent raised).
 void RoundToLeadingDigits(DecimalDigits& number, int keep) {
     if (keep < 0) {
-        number.digits = "0";
+        number.digits.assign(1, '0');  // not = "0": GCC 12 at -O3 misreads that as an overlap
         return;
     }
     if (keep >= static_cast<int>(number.digits.size())) {
@@ -68,7 +68,7 @@ void RoundToLeadingDigits(DecimalDigits& number, int keep) {
         }
     }
     if (number.digits.empty()) {
-        number.digits = "0";
+        number.digits.assign(1, '0');
     }
 }
 

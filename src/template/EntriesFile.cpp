@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/FileIo.h"
 #include "platform/NumberFormat.h"
 
 namespace {
@@ -77,6 +78,15 @@ std::optional<double> ConvertNumber(std::string_view text) {
 
 std::string EntriesFilePath(const std::string& directory, const std::string& fileName) {
     return directory.empty() ? fileName : directory + "/" + fileName;
+}
+
+std::string ChooseEntriesDirectory(const std::string& programDirectory,
+                                   const std::string& userDataDirectory) {
+    if (!programDirectory.empty() && MayCreateFilesIn(programDirectory)) {
+        return programDirectory;
+    }
+    CreatePrivateFolder(userDataDirectory);
+    return userDataDirectory;
 }
 
 std::string ShortestScoreText(double value) {

@@ -20,6 +20,13 @@ constexpr std::size_t MaxEntriesFileBytes = std::size_t{64} * 1024;
 
 std::string EntriesFilePath(const std::string& directory, const std::string& fileName);
 
+// The folder that keeps the entries file: beside the program where the user may create
+// files there (a copy run from its own folder); otherwise, for an installed program, the
+// user's own data folder, made for the owner alone when missing, so that no user sees
+// another's client scores. Throws IoError when that folder cannot be made.
+std::string ChooseEntriesDirectory(const std::string& programDirectory,
+                                   const std::string& userDataDirectory);
+
 // The file's text for these validated scores; the hidden fields stay empty.
 std::string EntriesFileText(const ScoreArray& scores);
 

@@ -233,7 +233,8 @@ void TfrmTemplate::ApplyRowVisibility() {
 
 void TfrmTemplate::SaveCurrentData(const ScoreArray& scores) {
     // The file is the program's own: a link found at its place is replaced, never followed.
-    ReplaceFileContents(EntriesPath(), EntriesFileText(scores), LinkAtPath::Replace);
+    ReplaceFileContents(EntriesPath(), EntriesFileText(scores), LinkAtPath::Replace,
+                        NewFileReaders::OwnerOnly);
 }
 
 std::string TfrmTemplate::EntriesPath() const {

@@ -1,12 +1,14 @@
 #include "template/TemplateProgram.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdlib>
 #include <iostream>
 
 #include "platform/FileIo.h"
 #include "platform/QtPrompts.h"
 #include "platform/QtTextPrinter.h"
+#include "template/EntriesFile.h"
 #include "template/FormSupport.h"
 #include "template/TemplateForm.h"
 #include "template/TemplateResults.h"
@@ -39,7 +41,12 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
 
     QtPrompts prompts;
     QtTextPrinter printer;
-    TfrmTemplate frmTemplate(profile, prompts, GetExeDirectory());
+    const std::string userData =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
+    std::string entriesDirectory = userData;  // named in the errors when it cannot be made
+    RunGuarded(prompts,
+               [&] { entriesDirectory = ChooseEntriesDirectory(GetExeDirectory(), userData); });
+    TfrmTemplate frmTemplate(profile, prompts, entriesDirectory);
     TfrmTemplateResults frmTemplateResults(prompts, printer, frmTemplate);
     frmTemplate.AttachResultsViewer(&frmTemplateResults);
 

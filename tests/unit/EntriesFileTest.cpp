@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <filesystem>
+
+#include "FileTools.h"
+#include "platform/IoError.h"
+
 namespace {
 
 TEST(EntriesFileText, FiveScoresThenBlanksForTheHiddenFields) {
@@ -76,6 +82,48 @@ TEST(RestoredFieldText, GeneralFormWithAPoint) {
 TEST(EntriesFilePath, BesideTheProgram) {
     EXPECT_EQ(EntriesFilePath("/opt/scores", "TOLVANE.txt"), "/opt/scores/TOLVANE.txt");
     EXPECT_EQ(EntriesFilePath("/my.exe.files", "MERROWIN.txt"), "/my.exe.files/MERROWIN.txt");
+}
+
+// A copy run from a folder of its own keeps its entries beside it; an installed program,
+// whose folder the user may not write, keeps them in the user's data folder, made private.
+TEST(ChooseEntriesDirectory, BesideTheProgramWhereWritableElseTheUsersOwnFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("entries-dir-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const fs::path program = root / "bin";
+    const fs::path userData = root / "home" / "share" / "TOLVANE";
+    fs::create_directories(program);
+
+    EXPECT_EQ(ChooseEntriesDirectory(program.string(), userData.string()), program.string());
+    EXPECT_FALSE(fs::exists(userData));
+
+    // An installed program: its folder is the system's, the user is not its owner.
+    fs::permissions(root, fs::perms::all);
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    if (geteuid() != 0) {
+        fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const int status = RunAsOrdinaryUser([&] {
+        try {
+            if (ChooseEntriesDirectory(program.string(), userData.string()) != userData.string()) {
+                return 1;
+            }
+            struct stat info {};
+            if (stat(userData.c_str(), &info) != 0 || (info.st_mode & 0777) != 0700) {
+                return 2;
+            }
+            // The folder made once is used as it stands the next time.
+            return ChooseEntriesDirectory(program.string(), userData.string()) == userData.string()
+                       ? 0
+                       : 3;
+        } catch (const IoError&) {
+            return 4;
+        }
+    });
+    EXPECT_EQ(status, 0);
+    fs::permissions(program, fs::perms::owner_all);
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -73,6 +73,16 @@ TEST_F(FileIoTest, NewFilesFollowTheCreationMaskAndReplacementsKeepTheirPermissi
     ReplaceFileContents(path, "y", LinkAtPath::Follow);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+
+    // A file for its owner alone, whatever the mask; replaced, it keeps what it has.
+    const std::string scores = PathOf("scores.txt");
+    ReplaceFileContents(scores, "100 ", LinkAtPath::Replace, NewFileReaders::OwnerOnly);
+    EXPECT_EQ(fs::status(scores).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(scores, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ReplaceFileContents(scores, "101 ", LinkAtPath::Replace, NewFileReaders::OwnerOnly);
+    EXPECT_EQ(fs::status(scores).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(FileIoTest, ALinkIsFollowedOrReplacedAsAsked) {
