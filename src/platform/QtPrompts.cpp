@@ -33,6 +33,13 @@ std::optional<std::string> QtPrompts::ChooseSaveFileName(const std::string& prop
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QString::fromStdString(filter));
+    // A name typed without an extension takes that of a chosen PDF filter, so that the
+    // document is saved as what the user picked.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+            dialog.setDefaultSuffix(chosen.contains(QStringLiteral("*.pdf")) ? QStringLiteral("pdf")
+                                                                             : QString());
+        });
     dialog.selectFile(QString::fromStdString(proposedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;

@@ -1,7 +1,11 @@
 #include "platform/QtTextPrinter.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
@@ -26,13 +30,13 @@ QStringList WrapToColumns(const QString& line, int columns) {
     return pieces;
 }
 
-const QString JobTitle = QStringLiteral("Results");
+const std::string JobTitle = "Results";
 
-// Lays the text's lines out on the printer's pages in the fixed-pitch font.
-void DrawTextPages(const std::string& text, QPrinter& printer, const std::string& printerName) {
+// Lays the text's lines out on the device's pages in the fixed-pitch font.
+void DrawTextPages(const std::string& text, QPdfWriter& pages, const std::string& failure) {
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        throw IoError("The printer " + printerName + " did not accept the job");
+    if (!painter.begin(&pages)) {
+        throw IoError(failure);
     }
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::TypeWriter);
@@ -40,8 +44,8 @@ void DrawTextPages(const std::string& text, QPrinter& printer, const std::string
     painter.setFont(font);
     painter.setPen(Qt::black);
 
-    const QFontMetricsF metrics(font, &printer);
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).toRectF();
+    const QFontMetricsF metrics(font, &pages);
+    const QRectF page = pages.pageLayout().paintRectPixels(pages.resolution()).toRectF();
     const double pageHeight = page.height();
     const int columns =
         static_cast<int>(page.width() / metrics.horizontalAdvance(QLatin1Char('M')));
@@ -54,9 +58,9 @@ void DrawTextPages(const std::string& text, QPrinter& printer, const std::string
     for (const QString& line : lines) {
         for (const QString& piece : WrapToColumns(line, columns)) {
             if (y + metrics.lineSpacing() > pageHeight) {
-                if (!printer.newPage()) {
+                if (!pages.newPage()) {
                     painter.end();
-                    throw IoError("The printer " + printerName + " did not accept the job");
+                    throw IoError(failure);
                 }
                 y = 0;
             }
@@ -64,20 +68,51 @@ void DrawTextPages(const std::string& text, QPrinter& printer, const std::string
             y += metrics.lineSpacing();
         }
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        throw IoError("The printer " + printerName + " could not print the job");
+    if (!painter.end()) {
+        throw IoError(failure);
     }
+}
+
+// The pages of the named printer as its driver lays them out: paper and printable area.
+QPageLayout PrinterPageLayout(const QString& printerName) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(printerName);
+    return printer.pageLayout();
+}
+
+// Paper for documents: the default printer's where there is one, else the locale's usual.
+QPageLayout DocumentPageLayout() {
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (!defaultPrinter.isNull()) {
+        return PrinterPageLayout(defaultPrinter.printerName());
+    }
+    return QPrinter(QPrinter::HighResolution).pageLayout();
+}
+
+QByteArray PdfPages(const std::string& text, const std::string& title, const QPageLayout& layout,
+                    const std::string& failure) {
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pages(&document);
+        pages.setTitle(QString::fromStdString(title));
+        pages.setCreator(QCoreApplication::applicationName());
+        pages.setPageLayout(layout);
+        DrawTextPages(text, pages, failure);
+    }
+    return document.data();
 }
 
 }  // namespace
 
 void QtTextPrinter::PrintText(const std::string& text) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(JobTitle);
     if (!m_pdfFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_pdfFile);
-        DrawTextPages(text, printer, m_pdfFile.toStdString());
+        const std::string failure = "Cannot write " + m_pdfFile.toStdString();
+        QFile file(m_pdfFile);
+        const QByteArray pages = PdfPages(text, JobTitle, DocumentPageLayout(), failure);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pages) != pages.size()) {
+            throw IoError(failure);
+        }
         return;
     }
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
@@ -85,19 +120,22 @@ void QtTextPrinter::PrintText(const std::string& text) {
         throw IoError("No default printer is set up");
     }
     const std::string printerName = defaultPrinter.printerName().toStdString();
-    // The pages are drawn as the printer lays them out, into a file of our own, which is
-    // then queued where the scheduler's answer can be read.
-    printer.setPrinterName(defaultPrinter.printerName());
-    const QPageLayout layout = printer.pageLayout();
+    const std::string refused = "The printer " + printerName + " did not accept the job";
+    // The pages go into a file of our own, queued where the scheduler's answer can be read.
     const QTemporaryDir folder;
-    if (!folder.isValid()) {
-        throw IoError("The printer " + printerName +
-                      " did not accept the job: no temporary folder for it");
+    QFile job(folder.filePath(QStringLiteral("job.pdf")));
+    const QByteArray pages =
+        PdfPages(text, JobTitle, PrinterPageLayout(defaultPrinter.printerName()), refused);
+    if (!folder.isValid() || !job.open(QIODevice::WriteOnly) || job.write(pages) != pages.size() ||
+        !job.flush()) {
+        throw IoError(refused + ": no room for it in the temporary folder");
     }
-    const QString file = folder.filePath(QStringLiteral("job.pdf"));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageLayout(layout);
-    DrawTextPages(text, printer, printerName);
-    SubmitPrintFile(printerName, file.toStdString(), JobTitle.toStdString());
+    job.close();
+    SubmitPrintFile(printerName, job.fileName().toStdString(), JobTitle);
+}
+
+std::string TextAsPdf(const std::string& text, const std::string& title) {
+    const QByteArray pages =
+        PdfPages(text, title, DocumentPageLayout(), "Cannot make the PDF pages");
+    return pages.toStdString();
 }

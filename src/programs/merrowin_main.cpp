@@ -3,5 +3,6 @@
 
 // MERROWIN: confidence limits and percentile ranks for WISC-IV Index scores.
 int main(int argc, char** argv) {
-    return RunTemplateProgram(argc, argv, MerrowinProfile(), "MERROWIN");
+    return RunTemplateProgram(argc, argv, MerrowinProfile(), "MERROWIN",
+                              "org.scorecalculators.Merrowin");
 }

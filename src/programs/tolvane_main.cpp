@@ -3,5 +3,6 @@
 
 // TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores.
 int main(int argc, char** argv) {
-    return RunTemplateProgram(argc, argv, TolvaneProfile(), "TOLVANE");
+    return RunTemplateProgram(argc, argv, TolvaneProfile(), "TOLVANE",
+                              "org.scorecalculators.Tolvane");
 }

@@ -155,11 +155,11 @@ void WholeLinesTextEdit::KeepWholeLines() {
     setViewportMargins(m_margin, m_margin, m_margin, below);
 }
 
-QIcon ProgramIcon() {
-    // Drawn rather than loaded, so each window carries it with no file beside the program.
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+void PaintProgramIcon(QPainter& painter, int size) {
+    // Drawn on a grid of 32 units: a sheet of results with a bell curve on it.
+    constexpr double Grid = 32;
+    painter.save();
+    painter.scale(size / Grid, size / Grid);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::darkGray, 1));
     painter.setBrush(Qt::white);
@@ -171,5 +171,20 @@ QIcon ProgramIcon() {
     painter.setPen(QPen(QColor(0, 70, 160), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(curve);
-    return QIcon(pixmap);
+    painter.restore();
+}
+
+QIcon ProgramIcon() {
+    // Drawn rather than loaded, so each window carries it with no file beside the program;
+    // the installed icon files are made from the same drawing.
+    QIcon icon;
+    for (const int size : {16, 32, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        PaintProgramIcon(painter, size);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }

@@ -13,6 +13,7 @@
 
 class QIcon;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 class QWidget;
 
@@ -58,7 +59,8 @@ private:
     int m_margin;
 };
 
-// The programs' icon: a sheet of results with a bell curve.
+// The programs' icon: a sheet of results with a bell curve, painted `size` pixels square.
+void PaintProgramIcon(QPainter& painter, int size);
 QIcon ProgramIcon();
 
 // Centres a top-level window on the screen it will appear on.

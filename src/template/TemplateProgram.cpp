@@ -28,7 +28,7 @@ bool DisplayNamed() {
 }  // namespace
 
 int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
-                       const std::string& applicationName) {
+                       const std::string& applicationName, const std::string& desktopId) {
     if (!DisplayNamed()) {
         std::cerr << applicationName
                   << ": no display to open a window on (DISPLAY is not set); start it from a "
@@ -37,6 +37,7 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(applicationName));
+    QApplication::setDesktopFileName(QString::fromStdString(desktopId));
     QApplication::setWindowIcon(ProgramIcon());
 
     QtPrompts prompts;

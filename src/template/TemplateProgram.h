@@ -6,5 +6,7 @@
 
 #include "programs/ScaleProfile.h"
 
+// `desktopId` names the program's menu entry and icon (its .desktop file without the
+// extension), by which desktops match the windows to them.
 int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
-                       const std::string& applicationName);
+                       const std::string& applicationName, const std::string& desktopId);

@@ -12,6 +12,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/Prompts.h"
+#include "platform/QtTextPrinter.h"
 #include "platform/TextPrinter.h"
 #include "template/FormSupport.h"
 
@@ -20,6 +21,10 @@ namespace {
 constexpr int ButtonPixelHeight = 13;  // "System", 10 points
 constexpr int MenuPixelHeight = 11;    // "MS Sans Serif", 8 points
 constexpr int ResultsPointSize = 9;    // "Courier New", 9 points
+
+bool NamesPdf(const std::string& fileName) {
+    return QString::fromStdString(fileName).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
 
 std::string WithLineFeeds(QString text) {
     // A selection separates its paragraphs with U+2029.
@@ -159,7 +164,10 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
             return;
         }
         m_lastSaveName = *chosen;
-        ReplaceFileContents(*chosen, SavedText(), LinkAtPath::Follow);
+        const std::string bytes =
+            NamesPdf(*chosen) ? TextAsPdf(PrintedText(), m_worksheet.windowTitle().toStdString())
+                              : SavedText();
+        ReplaceFileContents(*chosen, bytes, LinkAtPath::Follow);
     });
 }
 
@@ -182,8 +190,12 @@ void TfrmTemplateResults::PrintLines(const std::string& text) {
     RunGuarded(m_prompts, [&] { m_printer.PrintText(text + '\n'); });
 }
 
+std::string TfrmTemplateResults::PrintedText() const {
+    return WithLineFeeds(memoResults->toPlainText());
+}
+
 void TfrmTemplateResults::mnuPrintClick() {
-    PrintLines(WithLineFeeds(memoResults->toPlainText()));
+    PrintLines(PrintedText());
 }
 
 void TfrmTemplateResults::mnuPrintSelectionClick() {

@@ -30,7 +30,9 @@ public:
     std::string SavedText() const;
 
     static inline const std::string ProposedFileName = "results.txt";
-    static inline const std::string FileFilter = "*.txt";
+    // Text first, and chosen unless the user picks the other; a name ending in ".pdf" is
+    // saved as a PDF document laid out as the printed pages.
+    static inline const std::string FileFilter = "*.txt;;PDF document (*.pdf)";
 
 signals:
     void terminateRequested();
@@ -50,6 +52,7 @@ protected:
 private:
     void BuildControls();
     void PrintLines(const std::string& text);
+    std::string PrintedText() const;  // the whole text as it is printed
 
     Prompts& m_prompts;
     TextPrinter& m_printer;

@@ -4,6 +4,8 @@
 #include <atspi/atspi.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,22 +19,13 @@
 
 #include "FileTools.h"
 #include "Locales.h"
+#include "RunTool.h"
 #include "TestData.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 constexpr auto Patience = 20s;  // for a window or a box to appear or go
-
-// Runs a desktop tool (xdotool, wmctrl); a failure fails the test.
-void RunTool(const QString& program, const QStringList& arguments) {
-    QProcess tool;
-    tool.start(program, arguments);
-    const bool finished = tool.waitForFinished(30000);
-    EXPECT_TRUE(finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
-        << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
-        << tool.readAllStandardError().toStdString();
-}
 
 void TypeText(const QString& text) {
     RunTool(QStringLiteral("xdotool"),
@@ -80,12 +73,9 @@ public:
     }
 
     // On the screen now: a hidden window stays in the tree, without this state.
-    bool Showing() const {
-        AtspiStateSet* states = atspi_accessible_get_state_set(m_object);
-        const bool showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING) != 0;
-        g_object_unref(states);
-        return showing;
-    }
+    bool Showing() const { return HasState(ATSPI_STATE_SHOWING); }
+    // Where typed keys go now.
+    bool Focused() const { return HasState(ATSPI_STATE_FOCUSED); }
 
     // The whole text of a text box or field.
     std::string Text() const {
@@ -138,6 +128,13 @@ public:
     }
 
 private:
+    bool HasState(AtspiStateType state) const {
+        AtspiStateSet* states = atspi_accessible_get_state_set(m_object);
+        const bool has = atspi_state_set_contains(states, state) != 0;
+        g_object_unref(states);
+        return has;
+    }
+
     static std::string Owned(gchar* text) {
         std::string result = text != nullptr ? text : "";
         g_free(text);
@@ -194,25 +191,20 @@ void PrintTo(const ProgramCase& program, std::ostream* out) {
     *out << program.name;
 }
 
-// The program copied into a folder of its own, so the entries file beside it is the
-// test's, and started as from a German desktop with a screen reader listening.
+// A program started as from a German desktop with a screen reader listening.
 class RunningProgram {
 public:
-    RunningProgram(const ProgramCase& program, const QString& folder) {
-        const QString copy = folder + QLatin1Char('/') + QFileInfo(program.executable).fileName();
-        if (!QFile::exists(copy)) {
-            EXPECT_TRUE(QFile::copy(QString::fromLatin1(program.executable), copy));
-        }
+    RunningProgram(const QString& executable, const QString& workingFolder) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("LANGUAGE"));
         environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(GermanLocale));
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         m_process.setProcessEnvironment(environment);
-        m_process.setWorkingDirectory(folder);
+        m_process.setWorkingDirectory(workingFolder);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(copy, {});
-        EXPECT_TRUE(m_process.waitForStarted(10000));
+        m_process.start(executable, {});
+        EXPECT_TRUE(m_process.waitForStarted(10000)) << executable.toStdString();
     }
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -237,6 +229,41 @@ private:
     QProcess m_process;
 };
 
+// The window or box of that title, on the screen now, of the named application.
+Accessible WindowOf(const std::string& application, const std::string& title) {
+    const Accessible found = ApplicationNamed(application);
+    return found ? found.FindShowing(title) : Accessible();
+}
+
+// The worked example typed into fields 1 to 5 of the worksheet, as a user tabs from field
+// to field, once the window manager has given the worksheet the keyboard.
+void TypeWorkedExample(const Accessible& worksheet,
+                       const QString& fieldFive = QStringLiteral("130")) {
+    ASSERT_TRUE(WaitFor([&] {
+        return worksheet.Find(
+            [](const Accessible& a) { return a.Role() == ATSPI_ROLE_TEXT && a.Focused(); });
+    })) << "the worksheet never had the keyboard";
+    for (const QString& score : {QStringLiteral("100"), QStringLiteral("85"), QStringLiteral("115"),
+                                 QStringLiteral("70")}) {
+        TypeText(score);
+        PressKeys({QStringLiteral("Tab")});
+    }
+    TypeText(fieldFive);
+}
+
+// Presses Yes in the "Exit from program?" box.
+void ConfirmExit(const std::string& application) {
+    const Accessible confirm = WaitFor([&] { return WindowOf(application, "Confirm"); });
+    ASSERT_TRUE(confirm) << "Exit did not ask";
+    EXPECT_TRUE(confirm.Find(ATSPI_ROLE_LABEL, "Exit from program?"));
+    // The button's name carries its mnemonic marker as the toolkit spells it.
+    confirm
+        .Find([](const Accessible& a) {
+            return a.Role() == ATSPI_ROLE_PUSH_BUTTON && (a.Name() == "&Yes" || a.Name() == "Yes");
+        })
+        .Click();
+}
+
 class DesktopTest : public ::testing::TestWithParam<ProgramCase> {
 protected:
     void SetUp() override {
@@ -246,32 +273,20 @@ protected:
         ASSERT_TRUE(CLibraryUsesGermanComma()) << LocaleMissing;
     }
 
-    Accessible Application() const { return ApplicationNamed(GetParam().name); }
-    Accessible Window(const std::string& title) const {
-        const Accessible application = Application();
-        return application ? application.FindShowing(title) : Accessible();
-    }
-    Accessible Box(const std::string& title) const {
-        const Accessible application = Application();
-        return application ? application.FindShowing(title) : Accessible();
-    }
+    Accessible Window(const std::string& title) const { return WindowOf(GetParam().name, title); }
     std::string EntriesPath() const {
         return m_folder.filePath(QString::fromLatin1(GetParam().entriesFile)).toStdString();
     }
     std::string ViewerTitle() const { return std::string("Results viewer: ") + GetParam().title; }
 
-    // Presses Yes in the "Exit from program?" box.
-    void ConfirmExit() {
-        const Accessible confirm = WaitFor([&] { return Box("Confirm"); });
-        ASSERT_TRUE(confirm) << "Exit did not ask";
-        EXPECT_TRUE(confirm.Find(ATSPI_ROLE_LABEL, "Exit from program?"));
-        // The button's name carries its mnemonic marker as the toolkit spells it.
-        confirm
-            .Find([](const Accessible& a) {
-                return a.Role() == ATSPI_ROLE_PUSH_BUTTON &&
-                       (a.Name() == "&Yes" || a.Name() == "Yes");
-            })
-            .Click();
+    // The program copied into the test's folder, so the entries file beside it is the test's.
+    QString OwnCopy() const {
+        const QString executable = QString::fromLatin1(GetParam().executable);
+        QString copy = m_folder.filePath(QFileInfo(executable).fileName());
+        if (!QFile::exists(copy)) {
+            EXPECT_TRUE(QFile::copy(executable, copy));
+        }
+        return copy;
     }
 
     QTemporaryDir m_folder;
@@ -281,27 +296,19 @@ TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOu
     const ProgramCase& program = GetParam();
     const std::string report = ReadFixture(program.commaReport);
     {
-        RunningProgram run(program, m_folder.path());
+        RunningProgram run(OwnCopy(), m_folder.path());
         const Accessible worksheet = WaitFor([&] { return Window(program.title); });
         ASSERT_TRUE(worksheet) << "no worksheet titled " << program.title;
-        TypeText(QStringLiteral("100"));
-        PressKeys({QStringLiteral("Tab")});
-        TypeText(QStringLiteral("85"));
-        PressKeys({QStringLiteral("Tab")});
-        TypeText(QStringLiteral("115"));
-        PressKeys({QStringLiteral("Tab")});
-        TypeText(QStringLiteral("70"));
-        PressKeys({QStringLiteral("Tab")});
-        TypeText(QStringLiteral("200"));
+        TypeWorkedExample(worksheet, QStringLiteral("200"));
         worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
 
-        const Accessible warning = WaitFor([&] { return Box("Warning"); });
+        const Accessible warning = WaitFor([&] { return Window("Warning"); });
         ASSERT_TRUE(warning) << "no range message";
         const Accessible message = warning.Find(
             [](const Accessible& a) { return a.Role() == ATSPI_ROLE_LABEL && !a.Name().empty(); });
         EXPECT_NE(message.Name().find("  200,000  )\n"), std::string::npos) << message.Name();
         PressKeys({QStringLiteral("Return")});
-        ASSERT_TRUE(WaitUntilGone([&] { return Box("Warning"); }));
+        ASSERT_TRUE(WaitUntilGone([&] { return Window("Warning"); }));
 
         PressKeys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
                    QStringLiteral("BackSpace")});
@@ -312,13 +319,13 @@ TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOu
         EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(), report);
 
         viewer.Find(ATSPI_ROLE_PUSH_BUTTON, "Exit").Click();
-        ConfirmExit();
+        ConfirmExit(program.name);
         EXPECT_EQ(run.WaitForEnd(), 0) << "Exit in the viewer did not end the program";
     }
     EXPECT_EQ(ReadBack(EntriesPath()), "100 85 115 70 130    ");
 
     // The next start restores the scores, which Compute takes as they stand.
-    RunningProgram run(program, m_folder.path());
+    RunningProgram run(OwnCopy(), m_folder.path());
     const Accessible worksheet = WaitFor([&] { return Window(program.title); });
     ASSERT_TRUE(worksheet);
     std::vector<std::string> fieldTexts;  // the score fields, named by their labels
@@ -334,7 +341,7 @@ TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOu
     worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
     const Accessible viewer = WaitFor([&] { return Window(ViewerTitle()); });
     ASSERT_TRUE(viewer) << "the restored scores were not accepted";
-    EXPECT_FALSE(Box("Warning"));
+    EXPECT_FALSE(Window("Warning"));
     EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(), report);
 
     // Back to the worksheet, and the window closed by the window manager ends the program.
@@ -349,7 +356,7 @@ TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOu
 // Return, then Return on "Return to Worksheet"; and every box has a name to be read out.
 TEST_P(DesktopTest, KeyboardAloneAndNamesForAScreenReader) {
     const ProgramCase& program = GetParam();
-    RunningProgram run(program, m_folder.path());
+    RunningProgram run(OwnCopy(), m_folder.path());
     const Accessible worksheet = WaitFor([&] { return Window(program.title); });
     ASSERT_TRUE(worksheet);
     EXPECT_EQ(worksheet.Role(), ATSPI_ROLE_FRAME);
@@ -357,11 +364,9 @@ TEST_P(DesktopTest, KeyboardAloneAndNamesForAScreenReader) {
     EXPECT_TRUE(worksheet.Find(ATSPI_ROLE_TEXT, "Program description"));
     EXPECT_TRUE(worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Clear Data"));
 
-    for (const char* score : {"100", "85", "115", "70", "130"}) {
-        TypeText(QString::fromLatin1(score));
-        PressKeys({QStringLiteral("Tab")});
-    }
-    PressKeys({QStringLiteral("Tab"), QStringLiteral("Return")});  // past the notes to Compute
+    TypeWorkedExample(worksheet);
+    PressKeys({QStringLiteral("Tab"), QStringLiteral("Tab"),
+               QStringLiteral("Return")});  // past the notes to Compute
     const Accessible viewer = WaitFor([&] { return Window(ViewerTitle()); });
     ASSERT_TRUE(viewer) << "Return on Compute did not compute";
     EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(), ReadFixture(program.commaReport));
@@ -386,6 +391,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   "percentile ranks",
                                   "MERROWIN.txt", "merrowin_worked_example_comma.txt"}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
+
+// The program as the package installs it (see install-and-run), run by a user who may not
+// write to its folder: Compute works, and the entries file goes to the user's own data
+// folder, private to the user.
+TEST(InstalledProgram, ComputesAndKeepsTheEntriesInTheUsersOwnFolder) {
+    const QString installed = qEnvironmentVariable("INSTALLED_TOLVANE");
+    ASSERT_FALSE(installed.isEmpty()) << "run through tests/package/install-and-run";
+    const std::string title =
+        "TOLVANE.EXE: Confidence limits for the WAIS-III expressed as percentile ranks";
+    const QString home = qEnvironmentVariable("HOME");
+    RunningProgram run(installed, home);
+    const Accessible worksheet = WaitFor([&] { return WindowOf("TOLVANE", title); });
+    ASSERT_TRUE(worksheet) << "the installed program showed no worksheet";
+    TypeWorkedExample(worksheet);
+    worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
+    const std::string viewerTitle = "Results viewer: " + title;
+    const Accessible viewer = WaitFor([&] { return WindowOf("TOLVANE", viewerTitle); });
+    ASSERT_TRUE(viewer) << "no report";
+    EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(),
+              ReadFixture("tolvane_worked_example_comma.txt"));
+    viewer.Find(ATSPI_ROLE_PUSH_BUTTON, "Exit").Click();
+    ConfirmExit("TOLVANE");
+    EXPECT_EQ(run.WaitForEnd(), 0);
+
+    const QString folder = home + QStringLiteral("/.local/share/TOLVANE");
+    const std::string entries = (folder + QStringLiteral("/TOLVANE.txt")).toStdString();
+    EXPECT_EQ(ReadBack(entries), "100 85 115 70 130    ");
+    const auto mode = [](const QString& path) {
+        struct stat info {};
+        return stat(path.toLocal8Bit().constData(), &info) == 0 ? (info.st_mode & 0777) : 0U;
+    };
+    EXPECT_EQ(mode(folder), 0700U);
+    EXPECT_EQ(mode(QString::fromStdString(entries)), 0600U);
+    EXPECT_FALSE(
+        QFileInfo::exists(QFileInfo(installed).dir().filePath(QStringLiteral("TOLVANE.txt"))));
+}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "FileTools.h"
 #include "GuiFixture.h"
+#include "RunTool.h"
 #include "TestData.h"
 
 namespace {
@@ -153,15 +154,41 @@ TEST_F(ComputeAndViewerTest, SaveWritesTheTextWithCrLfAndNothingAdded) {
     prompts.saveAnswer = path;
     Click("cmdSaveOutput");
     EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog),
-              std::vector<std::string>{"results.txt | *.txt"});
+              std::vector<std::string>{"results.txt | *.txt;;PDF document (*.pdf)"});
     EXPECT_EQ(ReadBack(path), WithCrLf(ReadFixture("tolvane_worked_example.txt")) + "signed");
 
     // The chosen name is proposed next time; an empty box saves an empty file over it.
     Click("cmdClearResults");
     Click("cmdSaveOutput");
-    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog).back(), path + " | *.txt");
+    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog).back(),
+              path + " | *.txt;;PDF document (*.pdf)");
     EXPECT_EQ(ReadBack(path), "");
     EXPECT_TRUE(prompts.Errors().empty());
+}
+
+// Clinicians file reports as PDF: the pages as printed, the program's title as the
+// document's, every row readable and searchable.
+TEST_F(ComputeAndViewerTest, SaveAsPdfWritesThePrintedPages) {
+    Start();
+    ComputeWorkedExample();
+    ReturnToWorksheet();
+    Click("cmdCompute");  // two reports, as the viewer holds them
+    const std::string path = Directory() + "/report.PDF";
+    prompts.saveAnswer = path;
+    Click("cmdSaveOutput");
+    EXPECT_TRUE(prompts.Errors().empty());
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    const std::string one = ReadFixture("tolvane_worked_example.txt");
+    const QString pdf = QString::fromStdString(path);
+    EXPECT_EQ(WordsOfLines(RunTool(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")})),
+              WordsOfLines(one + std::string(101, '-') + "\n" + one));
+    const std::string info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_NE(info.find(" " + TolvaneProfile().ProgramTitle + "\n"), std::string::npos) << info;
+    EXPECT_TRUE(info.starts_with("Title: ")) << info;
+    const std::string fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
+    EXPECT_EQ(ResultsText(), one + std::string(101, '-') + "\n" + one);  // the viewer as it was
 }
 
 TEST_F(ComputeAndViewerTest, CancelledSaveWritesNothing) {

@@ -10,20 +10,11 @@
 #include <QTextCursor>
 
 #include "GuiFixture.h"
+#include "RunTool.h"
 #include "TestData.h"
 #include "platform/QtTextPrinter.h"
 
 namespace {
-
-// Runs a CUPS command-line tool and returns what it printed; a failure fails the test.
-std::string RunTool(const QString& program, const QStringList& arguments) {
-    QProcess tool;
-    tool.start(program, arguments);
-    const bool finished = tool.waitForFinished(30000);
-    EXPECT_TRUE(finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
-        << program.toStdString() << ": " << tool.readAllStandardError().toStdString();
-    return tool.readAllStandardOutput().toStdString();
-}
 
 class CupsPrintTest : public GuiFixture {
 protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RunTool.h"
 #include "TestData.h"
 
 #include <QProcess>
@@ -11,14 +12,6 @@
 #include <sstream>
 
 namespace {
-
-std::string RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput().toStdString();
-}
 
 TEST(QtTextPrinter, PrintsEveryLineInOrderAndBreaksPages) {
     QTemporaryDir dir;
