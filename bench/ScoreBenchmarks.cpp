@@ -1,8 +1,11 @@
-// Speed of the normal distribution function, of one whole Compute without the window, and
-// of appending a report to a viewer that already holds a thousand.
+// Speed of the normal distribution function, of one whole Compute without the window, of
+// appending a report to a viewer that already holds a thousand, and of a whole Compute
+// through the real windows as the viewer fills.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "FakePrinter.h"
@@ -11,6 +14,7 @@
 #include "template/Metrics_Papers.h"
 #include "template/ResultsReport.h"
 #include "template/ScoreComputation.h"
+#include "template/TemplateForm.h"
 #include "template/TemplateResults.h"
 
 namespace {
@@ -64,6 +68,42 @@ void BM_AppendReportToThousand(benchmark::State& state) {
 }
 // A fixed count, so the viewer holds about a thousand reports throughout.
 BENCHMARK(BM_AppendReportToThousand)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// One press of Compute on the worksheet, through to the report in the viewer and back, with
+// the viewer already holding `state.range(0)` reports: the time must not grow with them.
+void BM_ComputeThroughTheWindows(benchmark::State& state) {
+    FakePrompts prompts;
+    FakePrinter printer;
+    const QTemporaryDir entries;
+    TfrmTemplate worksheet(TolvaneProfile(), prompts, entries.path().toStdString());
+    TfrmTemplateResults viewer(prompts, printer, worksheet);
+    worksheet.SetResultsViewerMaker([&]() -> TfrmTemplateResults& { return viewer; });
+    const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        viewer.AppendLines(report);
+    }
+    const char* scores[] = {"100", "85", "115", "70", "130"};
+    for (int k = 0; k < 5; ++k) {
+        worksheet.findChild<QLineEdit*>(QStringLiteral("txtInput%1").arg(k + 1))
+            ->setText(QString::fromLatin1(scores[k]));
+    }
+    worksheet.show();
+    for (auto _ : state) {
+        worksheet.cmdComputeClick();
+        viewer.cmdReturnClick();
+    }
+    if (!prompts.shown.empty()) {
+        state.SkipWithError("Compute showed a box");
+    }
+}
+// A fixed count, so that the reports added while measuring stay few beside those held.
+BENCHMARK(BM_ComputeThroughTheWindows)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -118,6 +118,13 @@ int IntPower(int base, int exponent) {
 
 double NormalDensity(double x) {
     const double t = (-0.5 * x) * x;
+    // Below about -745.13 exp rounds to zero, through the C library's slow underflow path;
+    // far in the tail, where the integration spends most of its points, the result is
+    // known. The bound leaves a margin, so every result stays the same to the bit.
+    constexpr double ExpIsZeroBelow = -746.0;
+    if (t < ExpIsZeroBelow) {
+        return 0.0;
+    }
     return std::exp(t) * DensityFactor;
 }
 

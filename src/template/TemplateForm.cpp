@@ -436,7 +436,10 @@ void TfrmTemplate::cmdComputeClick() {
 
 void TfrmTemplate::ShowResults(const ResultArray& results) {
     if (m_results == nullptr) {
-        return;
+        if (!m_makeResults) {
+            return;
+        }
+        m_results = &m_makeResults();
     }
     const ReportInput input{m_profile,
                             results,

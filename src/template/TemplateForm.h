@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ public:
     TfrmTemplate(const ScaleProfile& profile, Prompts& prompts, std::string entriesDirectory,
                  QWidget* parent = nullptr);
 
-    // The results viewer that Compute fills; set once both windows exist.
-    void AttachResultsViewer(TfrmTemplateResults* viewer) { m_results = viewer; }
+    // Makes the results viewer that Compute fills. It is called at the first Compute, not
+    // at start-up, which then shows the worksheet sooner; the viewer it gives lives on.
+    using ResultsViewerMaker = std::function<TfrmTemplateResults&()>;
+    void SetResultsViewerMaker(ResultsViewerMaker make) { m_makeResults = std::move(make); }
 
     void LoadPreviousData();
     void SaveCurrentData(const ScoreArray& scores);
@@ -75,7 +78,8 @@ private:
     const ScaleProfile& m_profile;
     Prompts& m_prompts;
     std::string m_entriesDirectory;
-    TfrmTemplateResults* m_results = nullptr;
+    ResultsViewerMaker m_makeResults;
+    TfrmTemplateResults* m_results = nullptr;  // made at the first Compute
     int m_fieldCount = 0;
     int m_storedFieldCount = 0;
 

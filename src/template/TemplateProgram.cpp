@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "platform/FileIo.h"
 #include "platform/QtPrompts.h"
@@ -48,15 +49,17 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
     RunGuarded(prompts,
                [&] { entriesDirectory = ChooseEntriesDirectory(GetExeDirectory(), userData); });
     TfrmTemplate frmTemplate(profile, prompts, entriesDirectory);
-    TfrmTemplateResults frmTemplateResults(prompts, printer, frmTemplate);
-    frmTemplate.AttachResultsViewer(&frmTemplateResults);
-
     // exit(), not quit(): quit() first asks every window to close, and the viewer answers
     // a close by returning to the worksheet, which would cancel the ending.
     const auto terminate = [] { QApplication::exit(0); };
     QObject::connect(&frmTemplate, &TfrmTemplate::terminateRequested, &application, terminate);
-    QObject::connect(&frmTemplateResults, &TfrmTemplateResults::terminateRequested, &application,
-                     terminate);
+    std::unique_ptr<TfrmTemplateResults> frmTemplateResults;  // made at the first Compute
+    frmTemplate.SetResultsViewerMaker([&]() -> TfrmTemplateResults& {
+        frmTemplateResults = std::make_unique<TfrmTemplateResults>(prompts, printer, frmTemplate);
+        QObject::connect(frmTemplateResults.get(), &TfrmTemplateResults::terminateRequested,
+                         &application, terminate);
+        return *frmTemplateResults;
+    });
 
     frmTemplate.show();
     return QApplication::exec();

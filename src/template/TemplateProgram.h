@@ -1,6 +1,7 @@
 #pragma once
 // The start-up both programs share: the application, the worksheet (which restores the
-// last entries), the hidden results viewer, and the event loop showing the worksheet.
+// last entries) and the event loop showing it; the results viewer follows at the first
+// Compute.
 
 #include <string>
 

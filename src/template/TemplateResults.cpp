@@ -116,7 +116,8 @@ void TfrmTemplateResults::BuildControls() {
 }
 
 bool TfrmTemplateResults::HoldsLines() const {
-    return !memoResults->toPlainText().isEmpty();
+    // Asked of the document, not of a copy of its text, which grows with every report.
+    return !memoResults->document()->isEmpty();
 }
 
 void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {

@@ -64,6 +64,27 @@ TEST_F(ComputeAndViewerTest, ReportLinesFitTheResultsBoxUnwrapped) {
     }
 }
 
+// Start-up shows the worksheet alone: the viewer is made when the first report needs it,
+// once, and kept.
+TEST_F(ComputeAndViewerTest, TheViewerIsMadeAtTheFirstComputeOnly) {
+    Start();
+    int made = 0;
+    m_worksheet->SetResultsViewerMaker([&]() -> TfrmTemplateResults& {
+        ++made;
+        return *m_viewer;
+    });
+    TypeScores({"100", "85", "115", "70", "abc"});  // refused: no report, no viewer
+    Click("cmdCompute");
+    EXPECT_EQ(made, 0);
+    ComputeWorkedExample();
+    EXPECT_EQ(made, 1);
+    ReturnToWorksheet();
+    Click("cmdCompute");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(ResultsText(), ReadFixture("tolvane_worked_example.txt") + std::string(101, '-') +
+                                 "\n" + ReadFixture("tolvane_worked_example.txt"));
+}
+
 TEST_F(ComputeAndViewerTest, LaterReportsFollowASeparatorUntilCleared) {
     Start();
     const std::string one = ReadFixture("tolvane_worked_example.txt");

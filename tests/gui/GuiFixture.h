@@ -49,7 +49,7 @@ protected:
         m_profile = &profile;
         m_worksheet = std::make_unique<TfrmTemplate>(profile, prompts, Directory());
         m_viewer = std::make_unique<TfrmTemplateResults>(prompts, printerInUse, *m_worksheet);
-        m_worksheet->AttachResultsViewer(m_viewer.get());
+        m_worksheet->SetResultsViewerMaker([this]() -> TfrmTemplateResults& { return *m_viewer; });
         m_worksheet->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_worksheet.get()));
         m_worksheet->activateWindow();

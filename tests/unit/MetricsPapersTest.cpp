@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "FakePrompts.h"
 
@@ -140,6 +142,35 @@ TEST(IntPower, ProductOfFactors) {
 TEST(NormalDensity, UsesTheEightDecimalFactor) {
     EXPECT_EQ(NormalDensity(0), 0.39894228);
     EXPECT_DOUBLE_EQ(NormalDensity(1), 0.39894228 * std::exp(-0.5));
+}
+
+// The far tail skips exp where it can only give zero; every value stays as the plain
+// formula gives it, to the bit, across the point where exp underflows (x near 38.6).
+TEST(NormalDensity, SameBitsAsThePlainFormulaThroughTheUnderflow) {
+    const auto plain = [](double x) { return std::exp((-0.5 * x) * x) * 0.39894228; };
+    std::size_t compared = 0;
+    const auto expectSame = [&](double x) {
+        const double guarded = NormalDensity(x);
+        const double expected = plain(x);
+        ASSERT_EQ(std::memcmp(&guarded, &expected, sizeof guarded), 0) << x;
+        ++compared;
+    };
+    for (double x = 38.0; x < 39.0; x += 1.0 / 65536) {
+        expectSame(x);
+        expectSame(-x);
+        expectSame(std::nextafter(x, 0.0));
+    }
+    for (double x = 0; x <= 100000; x += 0.37) {
+        expectSame(x);
+    }
+    for (double x : {std::sqrt(2 * 745.0), std::sqrt(2 * 746.0), 1e154, 1e200,
+                     std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::denorm_min()}) {
+        expectSame(x);
+        expectSame(-x);
+    }
+    EXPECT_GT(compared, 300000U);
+    EXPECT_TRUE(std::isnan(NormalDensity(std::nan(""))));
 }
 
 TEST(NormalCdf, FollowsTheIntegrationToItsStoppingStage) {
