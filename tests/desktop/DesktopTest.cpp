@@ -251,6 +251,22 @@ void TypeWorkedExample(const Accessible& worksheet,
     TypeText(fieldFive);
 }
 
+// Closes the window as its title bar's close button does, once the window manager has
+// taken the window on (a window shown again is a moment later in its list).
+void CloseWithTheWindowManager(const std::string& title) {
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        QProcess wmctrl;
+        wmctrl.start(QStringLiteral("wmctrl"),
+                     {QStringLiteral("-F"), QStringLiteral("-c"), QString::fromStdString(title)});
+        if (wmctrl.waitForFinished(10000) && wmctrl.exitCode() == 0) {
+            return;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    ADD_FAILURE() << "the window manager never listed " << title;
+}
+
 // Presses Yes in the "Exit from program?" box.
 void ConfirmExit(const std::string& application) {
     const Accessible confirm = WaitFor([&] { return WindowOf(application, "Confirm"); });
@@ -347,8 +363,8 @@ TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOu
     // Back to the worksheet, and the window closed by the window manager ends the program.
     viewer.Find(ATSPI_ROLE_PUSH_BUTTON, "Return to Worksheet").Click();
     ASSERT_TRUE(WaitUntilGone([&] { return Window(ViewerTitle()); }));
-    RunTool(QStringLiteral("wmctrl"),
-            {QStringLiteral("-F"), QStringLiteral("-c"), QString::fromLatin1(program.title)});
+    ASSERT_TRUE(WaitFor([&] { return Window(program.title); }));
+    CloseWithTheWindowManager(program.title);
     EXPECT_EQ(run.WaitForEnd(), 0) << "closing the worksheet did not end the program";
 }
 
@@ -374,9 +390,8 @@ TEST_P(DesktopTest, KeyboardAloneAndNamesForAScreenReader) {
     PressKeys({QStringLiteral("Return")});
     EXPECT_TRUE(WaitUntilGone([&] { return Window(ViewerTitle()); }))
         << "Return on \"Return to Worksheet\" did not return";
-    EXPECT_TRUE(Window(program.title));
-    RunTool(QStringLiteral("wmctrl"),
-            {QStringLiteral("-F"), QStringLiteral("-c"), QString::fromLatin1(program.title)});
+    ASSERT_TRUE(WaitFor([&] { return Window(program.title); }));
+    CloseWithTheWindowManager(program.title);
     EXPECT_EQ(run.WaitForEnd(), 0);
 }
 
