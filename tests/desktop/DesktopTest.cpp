@@ -235,14 +235,19 @@ Accessible WindowOf(const std::string& application, const std::string& title) {
     return found ? found.FindShowing(title) : Accessible();
 }
 
+// Waits until a text field of the window has the keyboard, so that keys typed now reach it.
+bool WaitForKeyboardIn(const Accessible& window) {
+    return static_cast<bool>(WaitFor([&] {
+        return window.Find(
+            [](const Accessible& a) { return a.Role() == ATSPI_ROLE_TEXT && a.Focused(); });
+    }));
+}
+
 // The worked example typed into fields 1 to 5 of the worksheet, as a user tabs from field
 // to field, once the window manager has given the worksheet the keyboard.
 void TypeWorkedExample(const Accessible& worksheet,
                        const QString& fieldFive = QStringLiteral("130")) {
-    ASSERT_TRUE(WaitFor([&] {
-        return worksheet.Find(
-            [](const Accessible& a) { return a.Role() == ATSPI_ROLE_TEXT && a.Focused(); });
-    })) << "the worksheet never had the keyboard";
+    ASSERT_TRUE(WaitForKeyboardIn(worksheet)) << "the worksheet never had the keyboard";
     for (const QString& score : {QStringLiteral("100"), QStringLiteral("85"), QStringLiteral("115"),
                                  QStringLiteral("70")}) {
         TypeText(score);
@@ -325,6 +330,7 @@ TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOu
         EXPECT_NE(message.Name().find("  200,000  )\n"), std::string::npos) << message.Name();
         PressKeys({QStringLiteral("Return")});
         ASSERT_TRUE(WaitUntilGone([&] { return Window("Warning"); }));
+        ASSERT_TRUE(WaitForKeyboardIn(worksheet)) << "field 5 did not get the cursor back";
 
         PressKeys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
                    QStringLiteral("BackSpace")});
