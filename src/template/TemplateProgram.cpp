@@ -1,10 +1,12 @@
 #include "template/TemplateProgram.h"
 
+#include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QStandardPaths>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "platform/FileIo.h"
 #include "platform/QtPrompts.h"
@@ -36,7 +38,12 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
                      "desktop session.\n";
         return 1;
     }
+    // Fontconfig reads its configuration and font cache when the first font is needed,
+    // about 9 ms; begun here, that happens while the application object connects to the
+    // display, instead of after it.
+    std::thread fontconfig([] { FcInit(); });
     QApplication application(argc, argv);
+    fontconfig.join();
     QApplication::setApplicationName(QString::fromStdString(applicationName));
     QApplication::setDesktopFileName(QString::fromStdString(desktopId));
     QApplication::setWindowIcon(ProgramIcon());
