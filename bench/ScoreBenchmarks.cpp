@@ -23,7 +23,7 @@ void BM_NormalCdfTypical(benchmark::State& state) {
     FakePrompts prompts;
     const double xs[] = {-1.96, -0.6, 0.5, 1.0, 2.0, 3.0};
     std::size_t i = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(NormalCdf(xs[i++ % std::size(xs)], prompts));
     }
 }
@@ -31,7 +31,7 @@ BENCHMARK(BM_NormalCdfTypical);
 
 void BM_NormalCdfTwentyStages(benchmark::State& state) {
     FakePrompts prompts;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(NormalCdf(100000, prompts));
     }
 }
@@ -47,7 +47,7 @@ std::vector<std::string> ComputeReport(const ScaleProfile& profile, Prompts& pro
 
 void BM_WholeCompute(benchmark::State& state) {
     FakePrompts prompts;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(ComputeReport(TolvaneProfile(), prompts));
     }
 }
@@ -62,7 +62,7 @@ void BM_AppendReportToThousand(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         viewer.AppendLines(report);
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         viewer.AppendLines(report);
     }
 }
@@ -88,7 +88,7 @@ void BM_ComputeThroughTheWindows(benchmark::State& state) {
             ->setText(QString::fromLatin1(scores[k]));
     }
     worksheet.show();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         worksheet.cmdComputeClick();
         viewer.cmdReturnClick();
     }

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 
 #include "FakePrompts.h"
@@ -152,16 +153,19 @@ TEST(NormalDensity, SameBitsAsThePlainFormulaThroughTheUnderflow) {
     const auto expectSame = [&](double x) {
         const double guarded = NormalDensity(x);
         const double expected = plain(x);
-        ASSERT_EQ(std::memcmp(&guarded, &expected, sizeof guarded), 0) << x;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(guarded), std::bit_cast<std::uint64_t>(expected))
+            << x;
         ++compared;
     };
-    for (double x = 38.0; x < 39.0; x += 1.0 / 65536) {
+    constexpr int Steps = 65536;  // per unit, from 38 to 39
+    for (int i = 0; i < Steps; ++i) {
+        const double x = 38.0 + static_cast<double>(i) / Steps;
         expectSame(x);
         expectSame(-x);
         expectSame(std::nextafter(x, 0.0));
     }
-    for (double x = 0; x <= 100000; x += 0.37) {
-        expectSame(x);
+    for (int i = 0; i * 0.37 <= 100000; ++i) {
+        expectSame(i * 0.37);
     }
     for (double x : {std::sqrt(2 * 745.0), std::sqrt(2 * 746.0), 1e154, 1e200,
                      std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),

@@ -144,15 +144,15 @@ TEST(ValidateScoreFields, StopsAtTheFirstBadFieldWithOneMessage) {
 // Scores that one program accepts and the other refuses, by field.
 TEST(ValidateScoreFields, EachProgramChecksItsOwnRanges) {
     const struct {
-        int field;
         const char* text;
+        int field;
         bool tolvane;
         bool merrowin;
     } cases[] = {
-        {3, "52", false, true}, {0, "47", false, true},  {1, "47", false, true},
-        {4, "40", false, true}, {4, "158", false, true}, {2, "46", false, false},
-        {0, "45", false, true}, {2, "45", false, false}, {4, "160", false, true},
-        {3, "54", true, true},  {0, "150", true, true},  {4, "161", false, false},
+        {"52", 3, false, true}, {"47", 0, false, true},  {"47", 1, false, true},
+        {"40", 4, false, true}, {"158", 4, false, true}, {"46", 2, false, false},
+        {"45", 0, false, true}, {"45", 2, false, false}, {"160", 4, false, true},
+        {"54", 3, true, true},  {"150", 0, true, true},  {"161", 4, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("field ") + std::to_string(c.field + 1) + " = " + c.text);
