@@ -10,11 +10,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 extern char** environ;
 
@@ -26,13 +27,33 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The process's high-water mark of resident memory, in kilobytes.
+// Whole numbers and milliseconds as text, without the C library's locale.
+std::string DecimalText(long value) {
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+std::string MillisecondsText(double value) {
+    char digits[32];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+    return std::string(digits, written.ptr);
+}
+
+// The process's high-water mark of resident memory, in kilobytes; -1 when unknown.
 long PeakRssKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status("/proc/" + DecimalText(pid) + "/status");
+    constexpr std::string_view Key = "VmHWM:";
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
+        if (line.rfind(Key, 0) != 0) {
+            continue;
         }
+        const std::size_t start = line.find_first_not_of(" \t", Key.size());
+        long kilobytes = -1;
+        if (start != std::string::npos) {
+            std::from_chars(line.data() + start, line.data() + line.size(), kilobytes);
+        }
+        return kilobytes;
     }
     return -1;
 }
@@ -98,6 +119,7 @@ int main(int argc, char** argv) {
         std::cerr << "startup_probe: " << argv[1] << " drew no window within 30 s\n";
         return 1;
     }
-    std::printf("%.2f %.2f %ld\n", mappedMs, frameMs, peakKb);
+    std::cout << MillisecondsText(mappedMs) << ' ' << MillisecondsText(frameMs) << ' '
+              << DecimalText(peakKb) << '\n';
     return 0;
 }

@@ -14,9 +14,10 @@ struct DecimalDigits {
     int exponent = 0;    // value = 0.d1d2d3... x 10^(exponent + 1)
 };
 
-// First stage: the value correctly rounded to 18 significant digits. to_chars, unlike
-// printf, writes a point whatever the C library's locale: the caller's separator goes in
-// later, and the digits are parsed here by position.
+// First stage: the value correctly rounded to 18 significant digits. std::to_chars does
+// not consult the C library's locale (which the toolkit switches to the user's), so its
+// separator is always a point; the digits are taken here by position and the caller's
+// separator goes in later.
 DecimalDigits EighteenDigitsOf(double value) {
     constexpr int DigitsAfterFirst = 17;
     char buffer[64];

@@ -2,8 +2,9 @@
 // The number formats the results report, the range message and the restored score
 // fields use: fixed notation "%w.df" and the general "%1.6g". Both round in two stages,
 // first to 18 significant digits (to nearest) and then half away from zero at the last
-// place shown, so 100.5 with no decimals gives 101 and 0.125 with two gives 0.13, where
-// printf would round the tie to even. The decimal separator is the caller's.
+// place shown, so 100.5 with no decimals gives 101 and 0.125 with two gives 0.13, not the
+// even neighbour a tie-to-even rounding would give. The digits never depend on the C
+// library's locale; the decimal separator is the caller's.
 
 #include <string>
 
