@@ -45,8 +45,8 @@ const CupsLibrary& Cups() {
 
 }  // namespace
 
-int SubmitPrintFile(const std::string& printerName, const std::string& file,
-                    const std::string& title) {
+void SubmitPrintFile(const std::string& printerName, const std::string& file,
+                     const std::string& title) {
     const CupsLibrary& cups = Cups();
     if (!cups.Loaded()) {
         throw IoError("The printer " + printerName +
@@ -69,5 +69,4 @@ int SubmitPrintFile(const std::string& printerName, const std::string& file,
         throw IoError("The printer " + printerName +
                       " did not accept the job: " + cups.LastErrorString());
     }
-    return job;
 }

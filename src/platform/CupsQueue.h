@@ -8,6 +8,6 @@
 // Queues the file as one job on the named destination ("queue" or "queue/instance", with
 // the options the user set for it). Throws IoError naming the printer and the
 // scheduler's reason when no job was made. A stopped queue that holds the job is no
-// failure. The job's number on success.
-int SubmitPrintFile(const std::string& printerName, const std::string& file,
-                    const std::string& title);
+// failure.
+void SubmitPrintFile(const std::string& printerName, const std::string& file,
+                     const std::string& title);

@@ -106,15 +106,6 @@ QByteArray PdfPages(const std::string& text, const std::string& title, const QPa
 }  // namespace
 
 void QtTextPrinter::PrintText(const std::string& text) {
-    if (!m_pdfFile.isEmpty()) {
-        const std::string failure = "Cannot write " + m_pdfFile.toStdString();
-        QFile file(m_pdfFile);
-        const QByteArray pages = PdfPages(text, JobTitle, DocumentPageLayout(), failure);
-        if (!file.open(QIODevice::WriteOnly) || file.write(pages) != pages.size()) {
-            throw IoError(failure);
-        }
-        return;
-    }
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
         throw IoError("No default printer is set up");

@@ -3,21 +3,13 @@
 // default printer's pages, and either queued on that printer (CUPS on Linux) without a
 // dialog or kept as a PDF document. Printed and exported pages are the same pages.
 
-#include <QString>
 #include <string>
 
 #include "platform/TextPrinter.h"
 
 class QtTextPrinter : public TextPrinter {
 public:
-    QtTextPrinter() = default;
-    // Prints into this PDF file instead of onto the default printer.
-    explicit QtTextPrinter(QString pdfFile) : m_pdfFile(std::move(pdfFile)) {}
-
     void PrintText(const std::string& text) override;
-
-private:
-    QString m_pdfFile;  // empty: the default printer
 };
 
 // The text's pages as a PDF document with this title, laid out as PrintText lays them out

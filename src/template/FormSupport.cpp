@@ -95,7 +95,7 @@ void UsePaperColours(QWidget& box) {
     box.setPalette(palette);
 }
 
-QFont FontShowingSixCharacters(const QLineEdit& field) {
+QFont FontShowingSixCharacters(const QLineEdit& field, const QFont& font) {
     // The room QLineEdit leaves for text: inside its frame, less the two pixels it keeps
     // clear on each side and one for the cursor.
     constexpr int LineEditSideMargin = 2;
@@ -107,14 +107,14 @@ QFont FontShowingSixCharacters(const QLineEdit& field) {
         field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
     const int room = contents.width() - 2 * LineEditSideMargin - 1;
 
-    const QFontMetrics metrics(field.font());
+    const QFontMetrics metrics(font);
     QChar widest = QLatin1Char('0');
     for (const QChar c : QStringLiteral("0123456789-.")) {
         if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest)) {
             widest = c;
         }
     }
-    return FontFittingWidth(field.font(), QString(6, widest), room);
+    return FontFittingWidth(font, QString(6, widest), room);
 }
 
 WholeLinesTextEdit::WholeLinesTextEdit(int margin, QWidget* parent)

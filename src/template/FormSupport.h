@@ -38,9 +38,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 // stay black stays legible under a dark theme.
 void UsePaperColours(QWidget& box);
 
-// The largest font, no larger than the field's own, in which the widest entry of six
-// characters a score field takes shows whole in it.
-QFont FontShowingSixCharacters(const QLineEdit& field);
+// The largest font, no larger than `font`, in which the widest entry of six characters a
+// score field takes shows whole in the field.
+QFont FontShowingSixCharacters(const QLineEdit& field, const QFont& font);
 
 // A wrapped text box that never shows a line cut in half at its foot: its text starts
 // `margin` pixels in, and what is left under the last whole line stays blank, at any size

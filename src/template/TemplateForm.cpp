@@ -142,14 +142,14 @@ void TfrmTemplate::BuildControls() {
         m_fields[i]->setObjectName(k == 7 ? QStringLiteral("txtinput8")
                                           : QStringLiteral("txtInput%1").arg(k + 1));
         m_fields[i]->setGeometry(688, 24 + RowSpacing * k, 56, 24);
-        if (k == 0) {
-            m_fields[i]->setFont(SystemFont(WindowPixelHeight, true));
-            m_fields[i]->setFont(FontShowingSixCharacters(*m_fields[i]));
-        } else {
-            m_fields[i]->setFont(m_fields[0]->font());  // the fields are all alike
-        }
         m_fields[i]->installEventFilter(this);
         m_labels[i]->setBuddy(m_fields[i]);  // screen readers name the field by its label
+    }
+    // The fields are all alike: one font, fitted once.
+    const QFont fieldFont =
+        FontShowingSixCharacters(*m_fields[0], SystemFont(WindowPixelHeight, true));
+    for (QLineEdit* field : m_fields) {
+        field->setFont(fieldFont);
     }
 
     // Created after the panels so that, grown to 70 pixels, it lies over Panel1.

@@ -4,8 +4,8 @@
 
 #include "RunTool.h"
 #include "TestData.h"
+#include "platform/FileIo.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
 #include <regex>
@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(QtTextPrinter, PrintsEveryLineInOrderAndBreaksPages) {
+TEST(TextAsPdf, LaysOutEveryLineInOrderAndBreaksPages) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("results.pdf"));
@@ -21,7 +21,7 @@ TEST(QtTextPrinter, PrintsEveryLineInOrderAndBreaksPages) {
     for (int report = 0; report < 4; ++report) {
         text += ReadFixture("tolvane_worked_example.txt");
     }
-    QtTextPrinter(pdf).PrintText(text + "\n");
+    ReplaceFileContents(pdf.toStdString(), TextAsPdf(text + "\n", "Results"), LinkAtPath::Follow);
 
     const std::string printed =
         RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
