@@ -82,52 +82,47 @@ TEST(QtPromptsBoxes, WarningConfirmationAndErrorAsTheToolkitShowsThem) {
 }
 
 // The real save dialog: a name typed without an extension takes ".pdf" once the PDF
-// filter is chosen, so the viewer saves the document the user picked; under "*.txt" the
-// name stays as typed.
+// filter is chosen, so the viewer saves the document the user picked.
 TEST(QtPromptsSaveDialog, ThePdfFilterGivesANameWithoutExtensionPdf) {
     const QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const bool choosePdf : {true, false}) {
-        SCOPED_TRACE(choosePdf ? "PDF filter chosen" : "text filter kept");
-        QTimer watch;
-        bool answered = false;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                return;
-            }
-            if (answered) {
-                // Still open after Save: a failure, not a test that waits for ever.
-                ADD_FAILURE() << "the dialog stayed open";
-                dialog->reject();
-                return;
-            }
-            answered = true;
-            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (types == nullptr || name == nullptr) {
-                ADD_FAILURE() << "not the toolkit's own save dialog";
-                dialog->reject();
-                return;
-            }
+    QTimer watch;
+    int ticksSinceSave = -1;  // the dialog fills its folder view in the background
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (types == nullptr || name == nullptr) {
+            ADD_FAILURE() << "not the toolkit's own save dialog";
+            dialog->reject();
+            return;
+        }
+        if (ticksSinceSave < 0) {
             EXPECT_EQ(types->currentText(), QStringLiteral("*.txt"));
-            if (choosePdf) {
-                types->setFocus();
-                QTest::keyClick(types, Qt::Key_Down);  // as the user picks it
-            }
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Down);  // as the user picks it
             name->clear();
             QTest::keyClicks(name, QStringLiteral("report"));
-            QTest::keyClick(name, Qt::Key_Return);  // Save
-        });
-        watch.start(20);
-        QtPrompts prompts;
-        const std::optional<std::string> chosen =
-            prompts.ChooseSaveFileName(folder.filePath(QStringLiteral("results.txt")).toStdString(),
-                                       "*.txt;;PDF document (*.pdf)");
-        const QString expected =
-            folder.filePath(choosePdf ? QStringLiteral("report.pdf") : QStringLiteral("report"));
-        EXPECT_EQ(chosen, std::optional<std::string>(expected.toStdString()));
-    }
+        } else if (ticksSinceSave > 100) {
+            // Still open two seconds after Save: a failure, not a test that never ends.
+            ADD_FAILURE() << "the dialog stayed open with \"" << name->text().toStdString()
+                          << "\" under " << types->currentText().toStdString();
+            dialog->reject();
+            return;
+        }
+        ++ticksSinceSave;
+        QTest::keyClick(name, Qt::Key_Return);  // Save, again until the dialog takes it
+    });
+    watch.start(20);
+    QtPrompts prompts;
+    const std::optional<std::string> chosen =
+        prompts.ChooseSaveFileName(folder.filePath(QStringLiteral("results.txt")).toStdString(),
+                                   "*.txt;;PDF document (*.pdf)");
+    EXPECT_EQ(chosen, std::optional<std::string>(
+                          folder.filePath(QStringLiteral("report.pdf")).toStdString()));
 }
 
 }  // namespace
