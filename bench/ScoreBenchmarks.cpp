@@ -88,6 +88,10 @@ void BM_ComputeThroughTheWindows(benchmark::State& state) {
             ->setText(QString::fromLatin1(scores[k]));
     }
     worksheet.show();
+    // The viewer has been shown before, as it has in use after the first report: its first
+    // showing, which lays out what it holds once, is not part of every Compute.
+    worksheet.cmdComputeClick();
+    viewer.cmdReturnClick();
     for ([[maybe_unused]] auto _ : state) {
         worksheet.cmdComputeClick();
         viewer.cmdReturnClick();
