@@ -1,11 +1,14 @@
 // Speed of the normal distribution function, of one whole Compute without the window, of
-// appending a report to a viewer that already holds a thousand, and of a whole Compute
-// through the real windows as the viewer fills.
+// appending a report to a viewer that already holds a thousand, of a whole Compute
+// through the real windows as the viewer fills, and of a large paste into the notes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include "FakePrinter.h"
@@ -108,6 +111,32 @@ BENCHMARK(BM_ComputeThroughTheWindows)
     ->Arg(5000)
     ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
+
+// Ctrl+V into the empty notes with `state.range(0)` bytes on the clipboard: one unbroken
+// word, the case that costs most to lay out. The notes keep 250 characters of it whatever
+// its size, so the time must not grow with the paste.
+void BM_PasteIntoNotes(benchmark::State& state) {
+    FakePrompts prompts;
+    const QTemporaryDir entries;
+    TfrmTemplate worksheet(TolvaneProfile(), prompts, entries.path().toStdString());
+    worksheet.show();
+    auto* notes = worksheet.findChild<QPlainTextEdit*>(QStringLiteral("memoComments"));
+    notes->setFocus();
+    QApplication::clipboard()->setText(
+        QString(static_cast<qsizetype>(state.range(0)), QLatin1Char('w')));
+    for ([[maybe_unused]] auto _ : state) {
+        notes->clear();
+        QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    }
+    if (notes->toPlainText().size() != TfrmTemplate::NotesMaxLength) {
+        state.SkipWithError("the notes did not keep 250 characters");
+    }
+}
+BENCHMARK(BM_PasteIntoNotes)
+    ->Arg(64 * 1024)
+    ->Arg(256 * 1024)
+    ->Arg(1024 * 1024)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,10 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <climits>
 
 #include "platform/IoError.h"
 
@@ -28,6 +32,14 @@ public:
     explicit Descriptor(int fd) : m_fd(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            Close();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
     ~Descriptor() { Close(); }
 
     int Get() const { return m_fd; }
@@ -131,6 +143,92 @@ void WriteInPlace(const std::string& target, const std::string& shownPath,
     }
 }
 
+constexpr std::size_t TemporarySuffixLength = 6;  // as mkstemp's XXXXXX
+
+std::string RandomSuffix() {
+    static constexpr std::string_view Letters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device source;
+    std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
+    std::string suffix;
+    for (std::size_t i = 0; i < TemporarySuffixLength; ++i) {
+        suffix += Letters[pick(source)];
+    }
+    return suffix;
+}
+
+// The new contents while they are written. Where the file system allows, the file has no
+// name until it is complete, so a program killed while writing leaves nothing behind;
+// elsewhere it is a hidden file named after the target, which RemoveStaleTemporaries finds.
+struct PendingFile {
+    Descriptor file{-1};
+    std::string folder;
+    std::string prefix;
+    std::string name;   // empty while the file is unnamed
+    int openErrno = 0;  // why no file could be opened
+
+    // Links a complete unnamed file in under a temporary name; false with errno set.
+    bool GiveName() {
+        if (!name.empty()) {
+            return file.Close();
+        }
+        // linkat with AT_EMPTY_PATH needs a privilege; the descriptor's entry in /proc
+        // does the same for anyone.
+        const std::string self =
+            "/proc/self/fd/" + DecimalText(static_cast<std::size_t>(file.Get()));
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string candidate = prefix + RandomSuffix();
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                name = candidate;
+                return file.Close();
+            }
+            if (errno != EEXIST) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    void Discard() {
+        file.Close();
+        if (!name.empty()) {
+            ::unlink(name.c_str());
+        }
+    }
+};
+
+// A short name of its own in the target's folder, created exclusively: a link planted
+// there in advance is never followed, and a target name of up to the system's limit still
+// leaves room for it (a name too long for the prefix gets a plain one).
+PendingFile OpenPendingFile(const fs::path& target) {
+    PendingFile pending;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const std::string fileName = target.filename().string();
+    std::string prefix = TemporaryNamePrefix(fileName);
+    if (prefix.size() + TemporarySuffixLength > NAME_MAX) {
+        prefix = ".tmp-";
+    }
+    pending.prefix = (folder / prefix).string();
+    constexpr mode_t Private = 0600;  // until the contents are complete
+    pending.file = Descriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Private));
+    if (pending.file.IsOpen() || errno == EACCES || errno == EPERM || errno == ENOENT) {
+        pending.openErrno = errno;
+        return pending;
+    }
+    // No unnamed files here (EOPNOTSUPP, EISDIR on older kernels): a named one.
+    std::string temporary = pending.prefix + std::string(TemporarySuffixLength, 'X');
+    pending.file = Descriptor(::mkostemp(temporary.data(), O_CLOEXEC));
+    pending.openErrno = errno;
+    if (pending.file.IsOpen()) {
+        pending.name = temporary;
+    }
+    return pending;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
@@ -184,50 +282,69 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes, Link
     if (exists && !existingRegular && !S_ISLNK(existing.st_mode)) {
         throw NotARegularFile("Cannot write", path);  // a FIFO, a device or a directory
     }
-    if (existingRegular && !MayWriteExisting(target, existing)) {
+    // The program's own file is always the program's to replace; a file the user chose
+    // that is read-only stays as it is.
+    if (existingRegular && readers != NewFileReaders::OwnerOnly &&
+        !MayWriteExisting(target, existing)) {
         throw IoErrorFromErrno("Cannot write", path, errno);
     }
 
-    // A short name of its own in the target's folder, created exclusively: a link planted
-    // there in advance is never followed, and a target name of up to the system's limit
-    // still leaves room for it.
-    fs::path folder = fs::path(target).parent_path();
-    if (folder.empty()) {
-        folder = ".";
+    // The replacement keeps the permissions of the file it replaces; a new file gets what
+    // the user's creation mask allows, as any program's new file would. The program's own
+    // file stays readable and writable by its owner, or every later start would fail on it.
+    constexpr mode_t NewFileMode = 0666;
+    constexpr mode_t OwnerReadWrite = 0600;
+    mode_t mode =
+        readers == NewFileReaders::OwnerOnly ? OwnerReadWrite : NewFileMode & ~CreationMask();
+    if (existingRegular) {
+        mode = existing.st_mode & 07777;
+        if (readers == NewFileReaders::OwnerOnly) {
+            mode |= OwnerReadWrite;
+        }
     }
-    std::string temporary = (folder / ".tmp-XXXXXX").string();
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!file.IsOpen()) {
-        const int createErrno = errno;
+
+    const fs::path targetPath(target);
+    PendingFile pending = OpenPendingFile(targetPath);
+    if (!pending.file.IsOpen()) {
+        const int createErrno = pending.openErrno;
         if (existingRegular && (createErrno == EACCES || createErrno == EPERM)) {
             WriteInPlace(target, path, bytes);
             return;
         }
         throw IoErrorFromErrno("Cannot write", path, createErrno);
     }
-    const auto discardTemporary = [&](int errnum) {
-        file.Close();
-        ::unlink(temporary.c_str());
+    const auto failed = [&](int errnum) {
+        pending.Discard();
         return IoErrorFromErrno("Cannot write", path, errnum != 0 ? errnum : EIO);
     };
-    // The replacement keeps the permissions of the file it replaces; a new file gets what
-    // the user's creation mask allows, as any program's new file would.
-    constexpr mode_t NewFileMode = 0666;
-    constexpr mode_t OwnerReadWrite = 0600;
-    const mode_t newMode =
-        readers == NewFileReaders::OwnerOnly ? OwnerReadWrite : NewFileMode & ~CreationMask();
-    const mode_t mode = existingRegular ? (existing.st_mode & 07777) : newMode;
-    if (!WriteAll(file.Get(), bytes) || ::fchmod(file.Get(), mode) != 0 ||
-        ::fdatasync(file.Get()) != 0) {
-        throw discardTemporary(errno);
+    if (!WriteAll(pending.file.Get(), bytes) || ::fchmod(pending.file.Get(), mode) != 0 ||
+        ::fdatasync(pending.file.Get()) != 0) {
+        throw failed(errno);
     }
-    if (!file.Close()) {
-        throw discardTemporary(errno);
+    if (!pending.GiveName()) {
+        throw failed(errno);
     }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (std::rename(pending.name.c_str(), target.c_str()) != 0) {
         const int renameErrno = errno;
-        ::unlink(temporary.c_str());
+        pending.Discard();
         throw IoErrorFromErrno("Cannot replace", path, renameErrno);
+    }
+}
+
+std::string TemporaryNamePrefix(const std::string& fileName) {
+    return "." + fileName + ".tmp-";
+}
+
+void RemoveStaleTemporaries(const std::string& folder, const std::string& fileName) {
+    const std::string prefix = TemporaryNamePrefix(fileName);
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, ec), end; !ec && entry != end;
+         entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() == prefix.size() + TemporarySuffixLength && name.starts_with(prefix) &&
+            entry->is_regular_file(ec) && !entry->is_symlink(ec)) {
+            ::unlink(entry->path().c_str());
+        }
     }
 }
 
@@ -240,6 +357,11 @@ void CreatePrivateFolder(const std::string& folder) {
     const fs::path path(folder);
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), ec);
+        if (ec) {
+            // The real cause (a folder on the way that may not be written, say), not the
+            // "no such file" that making the last folder would then report.
+            throw IoErrorFromErrno("Cannot create the folder", folder, ec.value());
+        }
     }
     constexpr mode_t OwnerOnly = 0700;
     if (::mkdir(folder.c_str(), OwnerOnly) != 0 && errno != EEXIST) {

@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file reads and replacements on the C++ standard library and POSIX. A replacement
 // writes a temporary file beside the target and renames it over the old one, so a write
-// that fails part-way leaves the earlier file whole instead of a truncated one.
+// that fails part-way leaves the earlier file whole instead of a truncated one. Where the
+// file system allows, that temporary file is unnamed until it is complete: a program
+// killed while writing leaves no copy of what it wrote.
 
 #include <cstddef>
 #include <optional>
@@ -22,20 +24,30 @@ enum class LinkAtPath {
 // Who may read a file that a replacement creates; a replaced file keeps its permissions.
 enum class NewFileReaders {
     AsTheCreationMaskAllows,  // as any program's new file
-    OwnerOnly,                // 0600: the file holds a client's scores
+    OwnerOnly,  // 0600: the file holds a client's scores and is the program's own, so a
+                // replaced one also keeps (or regains) its owner's read and write
 };
 
 // Replaces (or creates) the regular file at path with exactly these bytes. Throws IoError
 // and leaves any earlier file untouched when the write fails; a FIFO, a device or a
-// directory at the path, or a file nobody may write, is never replaced.
+// directory at the path, or a file nobody may write (unless it is the program's own), is
+// never replaced.
 void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
                          NewFileReaders readers = NewFileReaders::AsTheCreationMaskAllows);
+
+// The start of the name a replacement of the file gives its temporary file, where the file
+// system cannot keep it unnamed: ".<file name>.tmp-" and six letters or digits.
+std::string TemporaryNamePrefix(const std::string& fileName);
+
+// Removes the temporary files that replacements of the named file left in the folder when
+// the program was killed part-way. Nothing else is touched; failures are not reported.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& fileName);
 
 // True when this user may create files in the folder.
 bool MayCreateFilesIn(const std::string& folder);
 
 // Makes the folder, and any missing parents, unless it exists; the folder itself only its
-// owner may enter. Throws IoError when it cannot be made.
+// owner may enter. Throws IoError, with the real cause, when it cannot be made.
 void CreatePrivateFolder(const std::string& folder);
 
 // Deletes the file if one exists; a missing file or a failed deletion is not reported.

@@ -89,6 +89,14 @@ std::string ChooseEntriesDirectory(const std::string& programDirectory,
     return userDataDirectory;
 }
 
+std::string UserDataDirectory(const char* xdgDataHome, const std::string& home,
+                              const std::string& applicationName) {
+    const std::string dataHome = xdgDataHome != nullptr && xdgDataHome[0] == '/'
+                                     ? std::string(xdgDataHome)
+                                     : home + "/.local/share";
+    return dataHome + "/" + applicationName;
+}
+
 std::string ShortestScoreText(double value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

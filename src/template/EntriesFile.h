@@ -27,6 +27,12 @@ std::string EntriesFilePath(const std::string& directory, const std::string& fil
 std::string ChooseEntriesDirectory(const std::string& programDirectory,
                                    const std::string& userDataDirectory);
 
+// The user's own data folder for the named program, by the XDG Base Directory rules:
+// under XDG_DATA_HOME when that is an absolute path (a relative one is invalid and
+// ignored), else under the home folder's .local/share.
+std::string UserDataDirectory(const char* xdgDataHome, const std::string& home,
+                              const std::string& applicationName);
+
 // The file's text for these validated scores; the hidden fields stay empty.
 std::string EntriesFileText(const ScoreArray& scores);
 

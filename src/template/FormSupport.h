@@ -66,6 +66,10 @@ QIcon ProgramIcon();
 // Centres a top-level window on the screen it will appear on.
 void CentreOnScreen(QWidget& window);
 
+// Characters as the user counts them: a character outside the Basic Multilingual Plane
+// (an emoji) is one, though QString holds it as two UTF-16 units.
+qsizetype CodePointCount(const QString& text);
+
 // The decimal separator of the user's regional settings (a point where none is set).
 char RegionalDecimalSeparator();
 

@@ -20,6 +20,7 @@
 #include "platform/Prompts.h"
 #include "template/FormSupport.h"
 #include "template/Metrics_Papers.h"
+#include "template/NotesField.h"
 #include "template/ResultsReport.h"
 #include "template/TemplateResults.h"
 
@@ -57,31 +58,6 @@ QAccessibleInterface* AccessibleAsWindow(const QString& className, QObject* obje
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     }
     return nullptr;
-}
-
-// Characters as the user counts them: a character outside the Basic Multilingual Plane
-// (an emoji) is one, though QString holds it as two UTF-16 units.
-qsizetype CodePointCount(const QString& text) {
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) {
-            ++count;
-        }
-    }
-    return count;
-}
-
-// The position `count` characters before `position` (or the start), never inside a
-// surrogate pair.
-qsizetype PositionCodePointsBefore(const QString& text, qsizetype position, qsizetype count) {
-    for (; count > 0 && position > 0; --count) {
-        --position;
-        if (position > 0 && text.at(position).isLowSurrogate() &&
-            text.at(position - 1).isHighSurrogate()) {
-            --position;
-        }
-    }
-    return position;
 }
 
 }  // namespace
@@ -153,7 +129,7 @@ void TfrmTemplate::BuildControls() {
     }
 
     // Created after the panels so that, grown to 70 pixels, it lies over Panel1.
-    memoComments = new WholeLinesTextEdit(NotesTextMargin, this);
+    memoComments = new NotesTextEdit(NotesMaxLength, NotesTextMargin, this);
     memoComments->setObjectName(QStringLiteral("memoComments"));
     memoComments->setAccessibleName(QStringLiteral("User's Notes"));
     memoComments->setGeometry(112, 110, 666, NotesShortHeight);
@@ -203,6 +179,8 @@ void TfrmTemplate::FormCreate() {
 }
 
 void TfrmTemplate::LoadPreviousData() {
+    // Scores a replacement left behind when the program was killed while writing.
+    RemoveStaleTemporaries(m_entriesDirectory, m_profile.EntriesFileName);
     // A damaged entries file is reported, and the worksheet still opens.
     RunGuarded(m_prompts, [this] { RestoreEntries(); });
     ApplyRowVisibility();
@@ -320,23 +298,7 @@ void TfrmTemplate::memoCommentsExit() {
 }
 
 void TfrmTemplate::memoCommentsChange() {
-    // Like an edit field's maximum length: what would pass the limit is dropped silently,
-    // taken from the text just typed or pasted (before the cursor).
-    const QString text = memoComments->toPlainText();
-    const qsizetype excess = CodePointCount(text) - NotesMaxLength;
-    if (excess <= 0) {
-        return;
-    }
-    QTextCursor cursor = memoComments->textCursor();
-    qsizetype end = cursor.position();
-    if (CodePointCount(text.left(end)) < excess) {
-        end = text.size();
-    }
-    cursor.setPosition(static_cast<int>(end));
-    cursor.setPosition(static_cast<int>(PositionCodePointsBefore(text, end, excess)),
-                       QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    memoComments->setTextCursor(cursor);
+    memoComments->KeepWithinLimit();
 }
 
 int TfrmTemplate::FieldIndexOf(const QObject* watched) const {
@@ -409,6 +371,7 @@ void TfrmTemplate::btnclearDataClick() {
     }
     memoComments->clear();
     DeleteFileIfPresent(EntriesPath());
+    RemoveStaleTemporaries(m_entriesDirectory, m_profile.EntriesFileName);
     m_fields[0]->setFocus();
 }
 

@@ -16,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class NotesTextEdit;
 class QPushButton;
 class Prompts;
 class TfrmTemplateResults;
@@ -86,7 +87,7 @@ private:
     QPlainTextEdit* DescripFld = nullptr;
     QFrame* Panel3 = nullptr;
     QLabel* lblComments = nullptr;
-    QPlainTextEdit* memoComments = nullptr;
+    NotesTextEdit* memoComments = nullptr;
     QFrame* Panel1 = nullptr;
     std::array<QLabel*, WorksheetFieldCount> m_labels{};
     std::array<QLineEdit*, WorksheetFieldCount> m_fields{};

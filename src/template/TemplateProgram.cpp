@@ -2,7 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <QApplication>
-#include <QStandardPaths>
+#include <QDir>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -50,8 +50,8 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
 
     QtPrompts prompts;
     QtTextPrinter printer;
-    const std::string userData =
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
+    const std::string userData = UserDataDirectory(std::getenv("XDG_DATA_HOME"),
+                                                   QDir::homePath().toStdString(), applicationName);
     std::string entriesDirectory = userData;  // named in the errors when it cannot be made
     RunGuarded(prompts,
                [&] { entriesDirectory = ChooseEntriesDirectory(GetExeDirectory(), userData); });

@@ -84,6 +84,23 @@ TEST(EntriesFilePath, BesideTheProgram) {
     EXPECT_EQ(EntriesFilePath("/my.exe.files", "MERROWIN.txt"), "/my.exe.files/MERROWIN.txt");
 }
 
+TEST(UserDataDirectory, FollowsTheXdgRulesAndIgnoresARelativeDataHome) {
+    const struct {
+        const char* name;
+        const char* xdgDataHome;
+        std::string expected;
+    } rows[] = {
+        {"unset", nullptr, "/home/ann/.local/share/TOLVANE"},
+        {"empty", "", "/home/ann/.local/share/TOLVANE"},
+        {"absolute", "/data/ann", "/data/ann/TOLVANE"},
+        {"relative, invalid", "rel/data", "/home/ann/.local/share/TOLVANE"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(UserDataDirectory(row.xdgDataHome, "/home/ann", "TOLVANE"), row.expected);
+    }
+}
+
 // A copy run from a folder of its own keeps its entries beside it; an installed program,
 // whose folder the user may not write, keeps them in the user's data folder, made private.
 TEST(ChooseEntriesDirectory, BesideTheProgramWhereWritableElseTheUsersOwnFolder) {

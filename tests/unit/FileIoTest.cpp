@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "FileTools.h"
 #include "platform/IoError.h"
@@ -28,6 +29,7 @@ protected:
         fs::remove_all(m_dir);
     }
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Directory() const { return m_dir.string(); }
 
     std::vector<std::string> FolderNames() const {
         std::vector<std::string> names;
@@ -83,6 +85,106 @@ TEST_F(FileIoTest, NewFilesFollowTheCreationMaskAndReplacementsKeepTheirPermissi
     ReplaceFileContents(scores, "101 ", LinkAtPath::Replace, NewFileReaders::OwnerOnly);
     EXPECT_EQ(fs::status(scores).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// The program's own file regains its owner's read and write when replaced, so that a
+// file the user could no longer read does not fail every later start.
+TEST_F(FileIoTest, TheProgramsOwnFileRegainsItsOwnersReadAndWrite) {
+    const struct {
+        const char* name;
+        fs::perms before;
+        fs::perms after;
+    } rows[] = {
+        {"write only", fs::perms::owner_write, fs::perms::owner_read | fs::perms::owner_write},
+        {"no permission at all", fs::perms::none, fs::perms::owner_read | fs::perms::owner_write},
+        {"read only, group may read", fs::perms::owner_read | fs::perms::group_read,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    const std::string scores = PathOf("scores.txt");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ReplaceFileContents(scores, "100 ", LinkAtPath::Replace, NewFileReaders::OwnerOnly);
+        fs::permissions(scores, row.before);
+        ReplaceFileContents(scores, "101 ", LinkAtPath::Replace, NewFileReaders::OwnerOnly);
+        EXPECT_EQ(fs::status(scores).permissions() & fs::perms::all, row.after);
+        EXPECT_EQ(ReadBack(scores), "101 ");
+    }
+}
+
+// A program killed while it replaces its file leaves no copy of the scores under another
+// name: the new file is unnamed until complete, and what a file system without unnamed
+// files leaves is removed at the next start.
+TEST_F(FileIoTest, KillsDuringReplacementLeaveNoScoresBehind) {
+    const std::string scores = PathOf("TOLVANE.txt");
+    const std::string text(4096, '7');  // long enough to be caught mid-write now and then
+    std::mt19937 delays(20261216);
+    std::uniform_int_distribution<int> microseconds(0, 3000);
+    for (int kill = 0; kill < 100; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                ReplaceFileContents(scores, text, LinkAtPath::Replace, NewFileReaders::OwnerOnly);
+            }
+        }
+        usleep(static_cast<useconds_t>(microseconds(delays)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    const std::vector<std::string> leftBehind = FolderNames();
+    RemoveStaleTemporaries(Directory(), "TOLVANE.txt");
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"TOLVANE.txt"})
+        << "left behind before the clean-up: " << leftBehind.size() - 1;
+    EXPECT_EQ(ReadBack(scores).value_or("").size() % text.size(), 0U);
+}
+
+TEST_F(FileIoTest, OnlyTheFilesOwnStaleTemporariesAreRemoved) {
+    const struct {
+        const char* name;
+        bool removed;
+    } rows[] = {
+        {".TOLVANE.txt.tmp-a1B2c3", true},
+        {".TOLVANE.txt.tmp-abc", false},      // not six letters
+        {".TOLVANE.txt.tmp-abcdefg", false},  // seven
+        {".MERROWIN.txt.tmp-a1B2c3", false},  // the other program's
+        {".tmp-a1B2c3", false},               // a saved report's, perhaps in use
+        {"TOLVANE.txt", false},
+    };
+    for (const auto& row : rows) {
+        ReplaceFileContents(PathOf(row.name), "100 ", LinkAtPath::Replace);
+    }
+    fs::create_directory(PathOf(".TOLVANE.txt.tmp-folder"));
+    RemoveStaleTemporaries(Directory(), "TOLVANE.txt");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fs::exists(PathOf(row.name)), !row.removed);
+    }
+    EXPECT_TRUE(fs::is_directory(PathOf(".TOLVANE.txt.tmp-folder")));
+}
+
+// The folder for the user's data names why it could not be made.
+TEST_F(FileIoTest, AFolderThatCannotBeMadeNamesTheRealCause) {
+    fs::create_directory(PathOf("locked"));
+    fs::permissions(PathOf("locked"), fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(m_dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const std::string folder = PathOf("locked/share/TOLVANE");
+    const int status = RunAsOrdinaryUser([&] {
+        try {
+            CreatePrivateFolder(folder);
+        } catch (const IoError& error) {
+            return std::string(error.what()) ==
+                           "Cannot create the folder " + folder + ": Permission denied"
+                       ? 0
+                       : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(status, 0);
+    fs::permissions(PathOf("locked"), fs::perms::owner_all);
 }
 
 TEST_F(FileIoTest, ALinkIsFollowedOrReplacedAsAsked) {

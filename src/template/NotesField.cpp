@@ -1,0 +1,147 @@
+#include "template/NotesField.h"
+
+#include <QMimeData>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <algorithm>
+
+namespace {
+
+QString WithoutRefused(QStringView text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (!IsRefusedInNotes(c)) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+// The start of the grapheme cluster that holds `position`, or `position` itself when a
+// cluster starts there.
+qsizetype ClusterStartAtOrBefore(const QString& text, qsizetype position) {
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    clusters.setPosition(position);
+    return clusters.isAtBoundary() ? position
+                                   : std::max<qsizetype>(0, clusters.toPreviousBoundary());
+}
+
+// The position `count` characters before `position` (or the start), moved back to the
+// start of a grapheme cluster so that none is cut.
+qsizetype PositionCodePointsBefore(const QString& text, qsizetype position, qsizetype count) {
+    for (; count > 0 && position > 0; --count) {
+        --position;
+        if (position > 0 && text.at(position).isLowSurrogate() &&
+            text.at(position - 1).isHighSurrogate()) {
+            --position;
+        }
+    }
+    return ClusterStartAtOrBefore(text, position);
+}
+
+}  // namespace
+
+bool IsRefusedInNotes(QChar c) {
+    return c.category() == QChar::Other_Control && c != QLatin1Char('\t') &&
+           c != QLatin1Char('\n') && c != QLatin1Char('\r');
+}
+
+QString NotesInsertion(const QString& incoming, qsizetype room) {
+    if (room <= 0) {
+        return {};
+    }
+    // Enough of the text, its refused characters dropped, to decide where the last cluster
+    // that fits ends: `room` characters of at most two units each, and a margin past them
+    // to see whether the last one goes on.
+    constexpr qsizetype ClusterLookahead = 64;
+    const qsizetype wanted = 2 * room + ClusterLookahead;
+    QString candidate;
+    qsizetype read = 0;
+    constexpr qsizetype Chunk = 1024;
+    while (read < incoming.size() && candidate.size() < wanted) {
+        const qsizetype length = std::min(Chunk, incoming.size() - read);
+        candidate += WithoutRefused(QStringView(incoming).mid(read, length));
+        read += length;
+    }
+    const bool wholeText = read >= incoming.size();
+
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, candidate);
+    qsizetype kept = 0;
+    qsizetype count = 0;
+    for (qsizetype end = clusters.toNextBoundary(); end > 0; end = clusters.toNextBoundary()) {
+        // A cluster that reaches the end of a text cut short may go on past it.
+        if (end == candidate.size() && !wholeText) {
+            break;
+        }
+        const qsizetype clusterCount = CodePointCount(candidate.mid(kept, end - kept));
+        if (count + clusterCount > room) {
+            break;
+        }
+        count += clusterCount;
+        kept = end;
+    }
+    candidate.truncate(kept);
+    return candidate;
+}
+
+NotesTextEdit::NotesTextEdit(int maxLength, int margin, QWidget* parent)
+    : WholeLinesTextEdit(margin, parent), m_maxLength(maxLength) {}
+
+void NotesTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr || !source->hasText() || isReadOnly()) {
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    const qsizetype replaced = CodePointCount(cursor.selectedText());
+    const qsizetype room = m_maxLength - (CodePointCount(toPlainText()) - replaced);
+    const QString kept = NotesInsertion(source->text(), room);
+    if (kept.isEmpty() && replaced == 0) {
+        return;
+    }
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(kept));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void NotesTextEdit::KeepWithinLimit() {
+    if (m_adjusting) {
+        return;
+    }
+    m_adjusting = true;
+    DropRefused();
+    TrimExcess();
+    m_adjusting = false;
+}
+
+void NotesTextEdit::DropRefused() {
+    const QString text = toPlainText();
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (IsRefusedInNotes(text.at(i))) {
+            QTextCursor refused(document());
+            refused.setPosition(static_cast<int>(i));
+            refused.setPosition(static_cast<int>(i + 1), QTextCursor::KeepAnchor);
+            refused.removeSelectedText();
+        }
+    }
+}
+
+void NotesTextEdit::TrimExcess() {
+    const QString text = toPlainText();
+    const qsizetype excess = CodePointCount(text) - m_maxLength;
+    if (excess <= 0) {
+        return;
+    }
+    // What would pass the limit is taken from the text just typed (before the cursor).
+    QTextCursor cursor = textCursor();
+    qsizetype end = cursor.position();
+    if (CodePointCount(text.left(end)) < excess) {
+        end = text.size();
+    }
+    cursor.setPosition(static_cast<int>(end));
+    cursor.setPosition(static_cast<int>(PositionCodePointsBefore(text, end, excess)),
+                       QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+}

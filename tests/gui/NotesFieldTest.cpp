@@ -1,0 +1,115 @@
+// The notes' limit and the characters they refuse, decided on a paste before the box sees
+// it, and applied the same way to what is typed.
+#include <QClipboard>
+#include <QKeyEvent>
+
+#include "GuiFixture.h"
+#include "template/NotesField.h"
+
+namespace {
+
+const QString Family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");  // 5
+const QString EAcute = QStringLiteral("e\u0301");                                         // 2
+
+QString Repeated(const QString& text, qsizetype times) {
+    QString result;
+    for (qsizetype i = 0; i < times; ++i) {
+        result += text;
+    }
+    return result;
+}
+
+TEST(NotesInsertion, KeepsWholeClustersWithinTheRoomAndDropsControlCharacters) {
+    const struct {
+        const char* name;
+        QString incoming;
+        qsizetype room;
+        QString kept;
+    } rows[] = {
+        {"fits whole", QStringLiteral("abc"), 10, QStringLiteral("abc")},
+        {"cut at the room", QStringLiteral("abcdef"), 4, QStringLiteral("abcd")},
+        {"no room", QStringLiteral("abc"), 0, QString()},
+        {"a family emoji that does not fit is left out whole", QStringLiteral("ab") + Family, 6,
+         QStringLiteral("ab")},
+        {"a family emoji that fits is kept", QStringLiteral("ab") + Family, 7,
+         QStringLiteral("ab") + Family},
+        {"an accent stays with its letter", QStringLiteral("ab") + EAcute, 3, QStringLiteral("ab")},
+        {"NUL, escape, DEL and a C1 control dropped, tab and breaks kept",
+         QString::fromUtf16(u"a\0b\x1b[1m\tc\x7f\r\nd\u0085e", 15), 20,
+         QStringLiteral("ab[1m\tc\r\nde")},
+        {"dropped characters take no room", QString(300, QChar(u'\x01')) + QStringLiteral("xy"), 1,
+         QStringLiteral("x")},
+        {"a megabyte of one word", QString(1 << 20, QLatin1Char('w')), 250,
+         QString(250, QLatin1Char('w'))},
+        {"a cluster longer than the look-ahead, cut off by the room",
+         QStringLiteral("a") + QString(200, QChar(0x0301)), 150, QString()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(NotesInsertion(row.incoming, row.room), row.kept);
+    }
+}
+
+class NotesFieldTest : public GuiFixture {
+protected:
+    void Paste(const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(Notes(), Qt::Key_V, Qt::ControlModifier);
+    }
+};
+
+TEST_F(NotesFieldTest, ALargePasteKeepsWhatTheLimitLeaves) {
+    Start();
+    Notes()->setFocus();
+    const struct {
+        const char* name;
+        QString typed;
+        QString pasted;
+        QString kept;
+    } rows[] = {
+        {"one unbroken word of a megabyte",
+         {},
+         QString(1 << 20, QLatin1Char('w')),
+         QString(250, QLatin1Char('w'))},
+        {"a megabyte of lines", QStringLiteral("ab"), Repeated(QStringLiteral("line\n"), 200000),
+         QStringLiteral("ab") + Repeated(QStringLiteral("line\n"), 49) + QStringLiteral("lin")},
+        {"a family emoji at the limit left out whole", QString(246, QLatin1Char('n')),
+         Family + QStringLiteral("x"), QString(246, QLatin1Char('n'))},
+        {"control characters dropped", QStringLiteral("a"),
+         QString::fromUtf16(u"b\0c\x1b\x07"
+                            u"d",
+                            6),
+         QStringLiteral("abcd")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Notes()->clear();
+        QTest::keyClicks(Notes(), row.typed);
+        Paste(row.pasted);
+        EXPECT_EQ(Notes()->toPlainText(), row.kept);
+    }
+
+    // A paste over a selection has the selection's room as well.
+    Notes()->setPlainText(QString(250, QLatin1Char('n')));
+    Notes()->selectAll();
+    Paste(QStringLiteral("replaced"));
+    EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("replaced"));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Typed characters meet the same rules: a control character an input sends is dropped, and
+// the limit takes a whole cluster from what was just typed.
+TEST_F(NotesFieldTest, TypedTextMeetsTheSameRules) {
+    Start();
+    Notes()->setFocus();
+    QTest::keyClicks(Notes(), QStringLiteral("ab"));
+    Notes()->insertPlainText(QStringLiteral("\x1b\x01"));  // as an input method commits it
+    EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("ab"));
+
+    Notes()->setPlainText(QString(248, QLatin1Char('n')));
+    Notes()->moveCursor(QTextCursor::End);
+    Notes()->insertPlainText(EAcute + EAcute);  // four characters where two are left
+    EXPECT_EQ(Notes()->toPlainText(), QString(248, QLatin1Char('n')) + EAcute);
+}
+
+}  // namespace
