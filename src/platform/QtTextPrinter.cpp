@@ -4,15 +4,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "platform/CupsQueue.h"
 #include "platform/IoError.h"
+#include "platform/OffThread.h"
 
 namespace {
 
@@ -73,22 +74,6 @@ void DrawTextPages(const std::string& text, QPdfWriter& pages, const std::string
     }
 }
 
-// The pages of the named printer as its driver lays them out: paper and printable area.
-QPageLayout PrinterPageLayout(const QString& printerName) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(printerName);
-    return printer.pageLayout();
-}
-
-// Paper for documents: the default printer's where there is one, else the locale's usual.
-QPageLayout DocumentPageLayout() {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (!defaultPrinter.isNull()) {
-        return PrinterPageLayout(defaultPrinter.printerName());
-    }
-    return QPrinter(QPrinter::HighResolution).pageLayout();
-}
-
 QByteArray PdfPages(const std::string& text, const std::string& title, const QPageLayout& layout,
                     const std::string& failure) {
     QBuffer document;
@@ -105,28 +90,61 @@ QByteArray PdfPages(const std::string& text, const std::string& title, const QPa
 
 }  // namespace
 
-void QtTextPrinter::PrintText(const std::string& text) {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull()) {
-        throw IoError("No default printer is set up");
-    }
-    const std::string printerName = defaultPrinter.printerName().toStdString();
-    const std::string refused = "The printer " + printerName + " did not accept the job";
-    // The pages go into a file of our own, queued where the scheduler's answer can be read.
-    const QTemporaryDir folder;
-    QFile job(folder.filePath(QStringLiteral("job.pdf")));
-    const QByteArray pages =
-        PdfPages(text, JobTitle, PrinterPageLayout(defaultPrinter.printerName()), refused);
-    if (!folder.isValid() || !job.open(QIODevice::WriteOnly) || job.write(pages) != pages.size() ||
-        !job.flush()) {
-        throw IoError(refused + ": no room for it in the temporary folder");
-    }
-    job.close();
-    SubmitPrintFile(printerName, job.fileName().toStdString(), JobTitle);
+std::string LateServiceMessage(const std::string& consequence) {
+    return "The print service did not answer within " + std::to_string(PrintServiceBound.count()) +
+           " seconds: " + consequence;
 }
 
-std::string TextAsPdf(const std::string& text, const std::string& title) {
+QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper) {
+    // 15 mm on every side: inside what any printer can print, and room for a punch.
+    constexpr double MarginMm = 15;
+    const QMarginsF margins(MarginMm, MarginMm, MarginMm, MarginMm);
+    QPageSize size;
+    if (paper) {
+        size = QPageSize(QSizeF(paper->WidthMm, paper->HeightMm), QPageSize::Millimeter,
+                         QString::fromStdString(paper->Name), QPageSize::FuzzyMatch);
+    } else {
+        size =
+            QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                 : QPageSize::A4);
+    }
+    return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+}
+
+std::optional<std::string> QtTextPrinter::PrintText(const std::string& text) {
+    const DefaultPrinter printer = RunOffThreadWithin<DefaultPrinter>(
+        FindDefaultPrinter, PrintServiceBound, LateServiceMessage("nothing was printed"));
+    if (printer.Paper) {
+        m_lastPaper = printer.Paper;
+    }
+    const std::string refused = RefusedJobMessage(printer.Name, "");
+    // The pages go into a file of our own, queued where the scheduler's answer can be read.
+    // The folder stays while a late submission may still read it.
+    auto folder = std::make_shared<QTemporaryDir>();
+    const std::string job = folder->filePath(QStringLiteral("job.pdf")).toStdString();
     const QByteArray pages =
-        PdfPages(text, title, DocumentPageLayout(), "Cannot make the PDF pages");
-    return pages.toStdString();
+        PdfPages(text, JobTitle, DocumentPageLayout(printer.Paper), refused + "no pages made");
+    QFile file(QString::fromStdString(job));
+    if (!folder->isValid() || !file.open(QIODevice::WriteOnly) ||
+        file.write(pages) != pages.size() || !file.flush()) {
+        throw IoError(refused + "no room for it in the temporary folder");
+    }
+    file.close();
+    const QueueState state = RunOffThreadWithin<QueueState>(
+        [name = printer.Name, job, folder] { return SubmitPrintFile(name, job, JobTitle); },
+        PrintServiceBound,
+        LateServiceMessage("the job for the printer " + printer.Name + " may not be queued"));
+    if (state == QueueState::Paused) {
+        return PausedPrinterMessage(printer.Name);
+    }
+    return std::nullopt;
+}
+
+std::string QtTextPrinter::PdfDocument(const std::string& text, const std::string& title) {
+    return TextAsPdf(text, title, DocumentPageLayout(m_lastPaper));
+}
+
+std::string TextAsPdf(const std::string& text, const std::string& title,
+                      const QPageLayout& layout) {
+    return PdfPages(text, title, layout, "Cannot make the PDF pages").toStdString();
 }

@@ -1,13 +1,20 @@
 #pragma once
 // The printer as a text output: one job from the first line to the last, plain lines in
-// a fixed-pitch font. Failures (no printer, a refused job) throw IoError.
+// a fixed-pitch font; and the same pages as a PDF document. Failures (no printer, a
+// refused job, a print service that does not answer) throw IoError.
 
+#include <optional>
 #include <string>
 
 class TextPrinter {
 public:
     virtual ~TextPrinter() = default;
 
-    // Prints the text's lines ('\n' separated) as one job.
-    virtual void PrintText(const std::string& text) = 0;
+    // Prints the text's lines ('\n' separated) as one job on the default printer. Returns
+    // a notice for the user when the job was queued but will not print yet.
+    virtual std::optional<std::string> PrintText(const std::string& text) = 0;
+
+    // The text's pages as a PDF document with this title, laid out as they are printed.
+    // Needs no answer from the print service.
+    virtual std::string PdfDocument(const std::string& text, const std::string& title) = 0;
 };

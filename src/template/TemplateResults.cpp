@@ -12,7 +12,6 @@
 
 #include "platform/FileIo.h"
 #include "platform/Prompts.h"
-#include "platform/QtTextPrinter.h"
 #include "platform/TextPrinter.h"
 #include "template/FormSupport.h"
 
@@ -166,8 +165,9 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
         }
         m_lastSaveName = *chosen;
         const std::string bytes =
-            NamesPdf(*chosen) ? TextAsPdf(PrintedText(), m_worksheet.windowTitle().toStdString())
-                              : SavedText();
+            NamesPdf(*chosen)
+                ? m_printer.PdfDocument(PrintedText(), m_worksheet.windowTitle().toStdString())
+                : SavedText();
         ReplaceFileContents(*chosen, bytes, LinkAtPath::Follow);
     });
 }
@@ -188,7 +188,11 @@ void TfrmTemplateResults::cmdExitClick() {
 }
 
 void TfrmTemplateResults::PrintLines(const std::string& text) {
-    RunGuarded(m_prompts, [&] { m_printer.PrintText(text + '\n'); });
+    RunGuarded(m_prompts, [&] {
+        if (const std::optional<std::string> notice = m_printer.PrintText(text + '\n')) {
+            m_prompts.Warning(*notice);
+        }
+    });
 }
 
 std::string TfrmTemplateResults::PrintedText() const {

@@ -1,14 +1,19 @@
 // Printing from the viewer to the system's default printer, for real: the test command
 // points the default at a CUPS queue that writes PDF files (see print-through-cups), and
 // these tests read back what the queue wrote and ask the scheduler what it holds.
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTextCursor>
 
+#include "FileTools.h"
 #include "GuiFixture.h"
 #include "RunTool.h"
 #include "TestData.h"
@@ -25,10 +30,15 @@ protected:
     }
 
     void TearDown() override {
+        TearDownQueueState();
+        GuiFixture::TearDown();
+    }
+
+    // The queue empty, accepting and printing again.
+    void TearDownQueueState() {
         RunTool(QStringLiteral("cancel"), {QStringLiteral("-a"), m_queue});
         RunTool(QStringLiteral("cupsaccept"), {m_queue});
         RunTool(QStringLiteral("cupsenable"), {m_queue});
-        GuiFixture::TearDown();
     }
 
     // Each PDF file with its time of last change: cups-pdf names its output after the job's
@@ -96,47 +106,109 @@ TEST_F(CupsPrintTest, PrintAllAndPrintSelectionReachThePrinter) {
     EXPECT_EQ(WordsOfLines(NextPrintedText(before)), std::vector<std::string>{"TOLVANE.EXE"});
 }
 
-TEST_F(CupsPrintTest, AQueueThatRejectsJobsIsReportedAndGetsNone) {
-    RunTool(QStringLiteral("cupsreject"), {m_queue});
-    Start(TolvaneProfile(), m_realPrinter);
-    ComputeWorkedExample();
-    for (const char* action : {"mnuPrint", "mnuPrintSelection"}) {
-        SCOPED_TRACE(action);
-        prompts.shown.clear();
-        Results()->selectAll();
-        Find<QAction>(action)->trigger();
-        ASSERT_EQ(prompts.Errors().size(), 1U);
-        const std::string message = prompts.Errors()[0];
-        EXPECT_TRUE(message.starts_with("The printer " + m_queue.toStdString() +
-                                        " did not accept the job: "))
-            << message;
-        EXPECT_NE(message.find("not accepting jobs"), std::string::npos) << message;
-        EXPECT_TRUE(HeldJobs().empty());
+// A print service that takes connections and never answers, as a scheduler that hangs.
+class SilentPrintService {
+public:
+    SilentPrintService() {
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = Path();
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        m_listening =
+            m_socket >= 0 &&
+            ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(m_socket, 16) == 0;
     }
-    EXPECT_FALSE(Results()->toPlainText().isEmpty());
-}
+    SilentPrintService(const SilentPrintService&) = delete;
+    SilentPrintService& operator=(const SilentPrintService&) = delete;
+    ~SilentPrintService() { ::close(m_socket); }
 
-TEST_F(CupsPrintTest, AStoppedQueueHoldsTheJobWithoutAWord) {
-    RunTool(QStringLiteral("cupsdisable"), {m_queue});
+    bool Listening() const { return m_listening; }
+    std::string Path() const {
+        return m_folder.filePath(QStringLiteral("cups.sock")).toStdString();
+    }
+
+private:
+    QTemporaryDir m_folder;
+    int m_socket = -1;
+    bool m_listening = false;
+};
+
+// Each way printing can fail tells what happened, with the printer's name where there is
+// one, and the text stays; a paused printer holds the job and says so.
+TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
+    const std::string queue = m_queue.toStdString();
+    const std::string emptyScheduler = qEnvironmentVariable("EMPTY_CUPS_SERVER").toStdString();
+    ASSERT_FALSE(emptyScheduler.empty())
+        << "no scheduler without printers: run through print-through-cups";
+    SilentPrintService silent;
+    ASSERT_TRUE(silent.Listening());
+    const struct {
+        const char* name;
+        std::string server;  // empty: the system's scheduler
+        const char* queueCommand;
+        FakePrompts::Kind shownAs;
+        std::string message;
+        std::size_t heldJobs;
+    } rows[] = {
+        {"the print service cannot be reached", "/nonexistent/cups.sock", nullptr,
+         FakePrompts::Kind::Error, UnreachableServiceMessage("/nonexistent/cups.sock") + ".", 0},
+        {"the print service does not answer", silent.Path(), nullptr, FakePrompts::Kind::Error,
+         LateServiceMessage("nothing was printed") + ".", 0},
+        {"no default printer is set", emptyScheduler, nullptr, FakePrompts::Kind::Error,
+         NoDefaultPrinterMessage + ".", 0},
+        {"the printer refuses jobs",
+         {},
+         "cupsreject",
+         FakePrompts::Kind::Error,
+         RefusedJobMessage(queue, "Destination \"" + queue + "\" is not accepting jobs."),
+         0},
+        {"the printer is paused",
+         {},
+         "cupsdisable",
+         FakePrompts::Kind::Warning,
+         PausedPrinterMessage(queue),
+         1},
+    };
     Start(TolvaneProfile(), m_realPrinter);
     ComputeWorkedExample();
-    Find<QAction>("mnuPrint")->trigger();
-    EXPECT_TRUE(prompts.Errors().empty());
-    const std::vector<std::string> jobs = HeldJobs();
-    ASSERT_EQ(jobs.size(), 1U);
-    EXPECT_TRUE(jobs[0].starts_with(m_queue.toStdString() + "-")) << jobs[0];
-}
+    const QString report = Results()->toPlainText();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.server.empty()) {
+            qunsetenv("CUPS_SERVER");
+        } else {
+            qputenv("CUPS_SERVER", QByteArray::fromStdString(row.server));
+        }
+        if (row.queueCommand != nullptr) {
+            RunTool(QString::fromLatin1(row.queueCommand), {m_queue});
+        }
+        prompts.shown.clear();
+        QElapsedTimer waited;
+        waited.start();
+        Find<QAction>("mnuPrint")->trigger();
+        // The window waits a bounded time, not the print library's minutes.
+        EXPECT_LT(waited.elapsed(), 3 * 1000 * PrintServiceBound.count());
+        ASSERT_EQ(prompts.shown.size(), 1U);
+        EXPECT_EQ(prompts.shown[0].kind, row.shownAs);
+        EXPECT_EQ(prompts.shown[0].text, row.message);
+        EXPECT_EQ(Results()->toPlainText(), report);
+        qunsetenv("CUPS_SERVER");
+        EXPECT_EQ(HeldJobs().size(), row.heldJobs);
+        TearDownQueueState();
 
-// Run with CUPS_SERVER naming no scheduler: there is then no default printer.
-TEST(NoDefaultPrinter, PrintShowsTheErrorAndKeepsTheText) {
-    ASSERT_EQ(qEnvironmentVariable("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"))
-        << "run through ctest, which names no scheduler";
-    QtTextPrinter printer;
-    try {
-        printer.PrintText("text\n");
-        FAIL() << "printing without a printer succeeded";
-    } catch (const IoError& error) {
-        EXPECT_EQ(std::string(error.what()), "No default printer is set up");
+        // Saving as PDF never asks the print service, whatever state it is in.
+        if (!row.server.empty()) {
+            qputenv("CUPS_SERVER", QByteArray::fromStdString(row.server));
+        }
+        const std::string pdf = Directory() + "/report.pdf";
+        prompts.saveAnswer = pdf;
+        prompts.shown.clear();
+        Click("cmdSaveOutput");
+        EXPECT_EQ(prompts.Errors(), std::vector<std::string>{});
+        EXPECT_TRUE(ReadBack(pdf).value_or("").starts_with("%PDF-"));
+        qunsetenv("CUPS_SERVER");
     }
 }
 

@@ -1,22 +1,30 @@
 #pragma once
-// A printer that records each job's text, or refuses every job with a message.
+// A printer that records each job's text, or refuses every job with a message; its PDF
+// documents are the real pages on A4.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/IoError.h"
+#include "platform/QtTextPrinter.h"
 #include "platform/TextPrinter.h"
 
 class FakePrinter : public TextPrinter {
 public:
-    void PrintText(const std::string& text) override {
+    std::optional<std::string> PrintText(const std::string& text) override {
         if (refusal) {
             throw IoError(*refusal);
         }
         jobs.push_back(text);
+        return notice;
+    }
+
+    std::string PdfDocument(const std::string& text, const std::string& title) override {
+        return TextAsPdf(text, title, DocumentPageLayout(PaperSize{"iso_a4_210x297mm", 210, 297}));
     }
 
     std::vector<std::string> jobs;
     std::optional<std::string> refusal;
+    std::optional<std::string> notice;  // what a queued job reports, as of a paused printer
 };

@@ -1,0 +1,9 @@
+#include "platform/OffThread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+void PaintWhileWaiting(std::chrono::milliseconds moment) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents,
+                                    static_cast<int>(moment.count()));
+}
