@@ -13,6 +13,7 @@
 
 #include "FakePrinter.h"
 #include "FakePrompts.h"
+#include "platform/QtTextPrinter.h"
 #include "programs/ScaleProfile.h"
 #include "template/Metrics_Papers.h"
 #include "template/ResultsReport.h"
@@ -136,6 +137,29 @@ BENCHMARK(BM_PasteIntoNotes)
     ->Arg(64 * 1024)
     ->Arg(256 * 1024)
     ->Arg(1024 * 1024)
+    ->Unit(benchmark::kMillisecond);
+
+// The viewer's text as a PDF document, with `state.range(0)` reports in it: the pages as
+// printed, laid out and written.
+void BM_ExportReportsAsPdf(benchmark::State& state) {
+    FakePrompts prompts;
+    const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);
+    std::string text;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        for (const std::string& line : report) {
+            text += line + '\n';
+        }
+    }
+    const QPageLayout layout = DocumentPageLayout(std::nullopt);
+    for ([[maybe_unused]] auto _ : state) {
+        benchmark::DoNotOptimize(TextAsPdf(text, TolvaneProfile().ProgramTitle, layout));
+    }
+}
+BENCHMARK(BM_ExportReportsAsPdf)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "platform/CupsQueue.h"
@@ -31,43 +35,68 @@ QStringList WrapToColumns(const QString& line, int columns) {
     return pieces;
 }
 
+// The printed lines in reports: a report begins at a line that is the program's title,
+// with the blank lines just before it; what comes before the first title is one block.
+QList<QStringList> ReportBlocks(const QString& text, const QString& reportTitle, int columns) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty()) {
+        lines.removeLast();  // the break that ends the last line starts no new one
+    }
+    QList<QStringList> blocks{{}};
+    for (const QString& line : lines) {
+        if (line == reportTitle && !blocks.constLast().isEmpty()) {
+            QStringList& previous = blocks.last();
+            QStringList opening;
+            while (!previous.isEmpty() && previous.constLast().trimmed().isEmpty()) {
+                opening.prepend(previous.takeLast());
+            }
+            if (previous.isEmpty()) {
+                previous = opening;  // nothing but blanks before it: one block
+            } else {
+                blocks.append(opening);
+            }
+        }
+        blocks.last().append(WrapToColumns(line, columns));
+    }
+    return blocks;
+}
+
 const std::string JobTitle = "Results";
 
-// Lays the text's lines out on the device's pages in the fixed-pitch font.
-void DrawTextPages(const std::string& text, QPdfWriter& pages, const std::string& failure) {
+// Draws each page's lines and its footer in the bottom margin, below the text.
+void DrawPages(const QList<QStringList>& pageLines, const QString& footerTitle, QPdfWriter& pages,
+               const std::function<void(int, int)>& progress, const std::string& failure) {
     QPainter painter;
     if (!painter.begin(&pages)) {
         throw IoError(failure);
     }
-    QFont font(QStringLiteral("Liberation Mono"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(PrintPointSize);
-    painter.setFont(font);
+    painter.setFont(PrintFont());
     painter.setPen(Qt::black);
-
-    const QFontMetricsF metrics(font, &pages);
-    const QRectF page = pages.pageLayout().paintRectPixels(pages.resolution()).toRectF();
-    const double pageHeight = page.height();
-    const int columns =
-        static_cast<int>(page.width() / metrics.horizontalAdvance(QLatin1Char('M')));
-
-    QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.constLast().isEmpty()) {
-        lines.removeLast();  // the break that ends the last line starts no new one
-    }
-    double y = 0;
-    for (const QString& line : lines) {
-        for (const QString& piece : WrapToColumns(line, columns)) {
-            if (y + metrics.lineSpacing() > pageHeight) {
-                if (!pages.newPage()) {
-                    painter.end();
-                    throw IoError(failure);
-                }
-                y = 0;
-            }
-            painter.drawText(QPointF(0, y + metrics.ascent()), piece);
+    const QFontMetricsF metrics(PrintFont(), &pages);
+    const QRectF text = pages.pageLayout().paintRectPixels(pages.resolution()).toRectF();
+    const QString printed = QStringLiteral("Printed ") + QDate::currentDate().toString(Qt::ISODate);
+    // The footer sits in the bottom margin, a line's height below the text.
+    const double footerTop = text.height() + metrics.lineSpacing();
+    const int pageCount = static_cast<int>(pageLines.size());
+    for (int page = 0; page < pageCount; ++page) {
+        if (progress) {
+            progress(page, pageCount);
+        }
+        if (page > 0 && !pages.newPage()) {
+            painter.end();
+            throw IoError(failure);
+        }
+        double y = 0;
+        for (const QString& line : pageLines[page]) {
+            painter.drawText(QPointF(0, y + metrics.ascent()), line);
             y += metrics.lineSpacing();
         }
+        painter.drawText(QPointF(0, footerTop + metrics.ascent()), footerTitle);
+        const QRectF secondLine(0, footerTop + metrics.lineSpacing(), text.width(),
+                                metrics.lineSpacing());
+        painter.drawText(secondLine, Qt::AlignLeft, printed);
+        painter.drawText(secondLine, Qt::AlignRight,
+                         QStringLiteral("Page %1 of %2").arg(page + 1).arg(pageCount));
     }
     if (!painter.end()) {
         throw IoError(failure);
@@ -75,7 +104,7 @@ void DrawTextPages(const std::string& text, QPdfWriter& pages, const std::string
 }
 
 QByteArray PdfPages(const std::string& text, const std::string& title, const QPageLayout& layout,
-                    const std::string& failure) {
+                    const std::function<void(int, int)>& progress, const std::string& failure) {
     QBuffer document;
     document.open(QIODevice::WriteOnly);
     {
@@ -83,12 +112,68 @@ QByteArray PdfPages(const std::string& text, const std::string& title, const QPa
         pages.setTitle(QString::fromStdString(title));
         pages.setCreator(QCoreApplication::applicationName());
         pages.setPageLayout(layout);
-        DrawTextPages(text, pages, failure);
+        const QFontMetricsF metrics(PrintFont(), &pages);
+        const QRectF area = pages.pageLayout().paintRectPixels(pages.resolution()).toRectF();
+        const int columns =
+            static_cast<int>(area.width() / metrics.horizontalAdvance(QLatin1Char('M')));
+        const int linesPerPage =
+            std::max(1, static_cast<int>(area.height() / metrics.lineSpacing()));
+        const QString programTitle = QString::fromStdString(title);
+        DrawPages(PaginateText(QString::fromStdString(text), programTitle, columns, linesPerPage),
+                  programTitle, pages, progress, failure);
     }
     return document.data();
 }
 
+// Shows how far a long layout has come, once it has taken half a second; the windows paint
+// meanwhile.
+class PageProgress {
+public:
+    PageProgress() {
+        constexpr int ShowAfterMilliseconds = 500;
+        m_dialog.setWindowTitle(QCoreApplication::applicationName());
+        m_dialog.setLabelText(QStringLiteral("Laying out the pages..."));
+        m_dialog.setCancelButton(nullptr);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(ShowAfterMilliseconds);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+    }
+    void operator()(int page, int pages) {
+        m_dialog.setMaximum(pages);
+        m_dialog.setValue(page);
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
 }  // namespace
+
+QFont PrintFont() {
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(PrintPointSize);
+    return font;
+}
+
+QList<QStringList> PaginateText(const QString& text, const QString& reportTitle, int columns,
+                                int linesPerPage) {
+    QList<QStringList> pages{{}};
+    for (const QStringList& block : ReportBlocks(text, reportTitle, columns)) {
+        const qsizetype room = linesPerPage - pages.constLast().size();
+        if (!pages.constLast().isEmpty() && block.size() > room && block.size() <= linesPerPage) {
+            pages.append(QStringList{});
+        }
+        for (const QString& line : block) {
+            if (pages.constLast().size() >= linesPerPage) {
+                pages.append(QStringList{});
+            }
+            pages.last().append(line);
+        }
+    }
+    return pages;
+}
 
 std::string LateServiceMessage(const std::string& consequence) {
     return "The print service did not answer within " + std::to_string(PrintServiceBound.count()) +
@@ -111,7 +196,8 @@ QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper) {
     return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
 }
 
-std::optional<std::string> QtTextPrinter::PrintText(const std::string& text) {
+std::optional<std::string> QtTextPrinter::PrintText(const std::string& text,
+                                                    const std::string& title) {
     const DefaultPrinter printer = RunOffThreadWithin<DefaultPrinter>(
         FindDefaultPrinter, PrintServiceBound, LateServiceMessage("nothing was printed"));
     if (printer.Paper) {
@@ -122,8 +208,11 @@ std::optional<std::string> QtTextPrinter::PrintText(const std::string& text) {
     // The folder stays while a late submission may still read it.
     auto folder = std::make_shared<QTemporaryDir>();
     const std::string job = folder->filePath(QStringLiteral("job.pdf")).toStdString();
-    const QByteArray pages =
-        PdfPages(text, JobTitle, DocumentPageLayout(printer.Paper), refused + "no pages made");
+    const QByteArray pages = [&] {
+        PageProgress progress;  // for the layout alone, not while the job is submitted
+        return PdfPages(text, title, DocumentPageLayout(printer.Paper), std::ref(progress),
+                        refused + "no pages made");
+    }();
     QFile file(QString::fromStdString(job));
     if (!folder->isValid() || !file.open(QIODevice::WriteOnly) ||
         file.write(pages) != pages.size() || !file.flush()) {
@@ -141,10 +230,11 @@ std::optional<std::string> QtTextPrinter::PrintText(const std::string& text) {
 }
 
 std::string QtTextPrinter::PdfDocument(const std::string& text, const std::string& title) {
-    return TextAsPdf(text, title, DocumentPageLayout(m_lastPaper));
+    PageProgress progress;
+    return TextAsPdf(text, title, DocumentPageLayout(m_lastPaper), std::ref(progress));
 }
 
-std::string TextAsPdf(const std::string& text, const std::string& title,
-                      const QPageLayout& layout) {
-    return PdfPages(text, title, layout, "Cannot make the PDF pages").toStdString();
+std::string TextAsPdf(const std::string& text, const std::string& title, const QPageLayout& layout,
+                      const std::function<void(int, int)>& progress) {
+    return PdfPages(text, title, layout, progress, "Cannot make the PDF pages").toStdString();
 }

@@ -1,12 +1,18 @@
 #pragma once
 // Text pages through Qt: the lines laid out in the fixed-pitch font at 8 points on the
 // default printer's paper, and either queued on that printer (CUPS) without a dialog or
-// kept as a PDF document. Printed and exported pages are the same pages. The print
-// service is asked only for printing, off the window's thread and for a few seconds at
-// most; a PDF document needs no answer from it.
+// kept as a PDF document. Printed and exported pages are the same pages: the text line for
+// line, each report starting on a new page where it would not fit whole on the one it
+// would start on, and a footer with the program's title, the date and the page number.
+// The print service is asked only for printing, off the window's thread and for a few
+// seconds at most; a PDF document needs no answer from it.
 
+#include <QFont>
+#include <QList>
 #include <QPageLayout>
+#include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,7 +21,8 @@
 
 class QtTextPrinter : public TextPrinter {
 public:
-    std::optional<std::string> PrintText(const std::string& text) override;
+    std::optional<std::string> PrintText(const std::string& text,
+                                         const std::string& title) override;
     std::string PdfDocument(const std::string& text, const std::string& title) override;
 
 private:
@@ -30,6 +37,18 @@ std::string LateServiceMessage(const std::string& consequence);
 // with margins no printer's unprintable edge reaches.
 QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper);
 
-// The text's pages as a PDF document with this title and layout. Throws IoError when the
-// pages cannot be made.
-std::string TextAsPdf(const std::string& text, const std::string& title, const QPageLayout& layout);
+// The fixed-pitch font of the printed pages.
+QFont PrintFont();
+
+// The printed pages' lines: lines wider than `columns` continue on the next line; a report
+// (from a line that is `reportTitle`, with the blank lines just before it) that would not
+// fit whole where it would start begins a new page, unless it is longer than a page. No
+// line is left out or changed.
+QList<QStringList> PaginateText(const QString& text, const QString& reportTitle, int columns,
+                                int linesPerPage);
+
+// The text's pages as a PDF document with this title (the program's: its reports begin at
+// a line that is this title, and each page's footer names it) and layout; `progress` hears
+// of each page before it is drawn. Throws IoError when the pages cannot be made.
+std::string TextAsPdf(const std::string& text, const std::string& title, const QPageLayout& layout,
+                      const std::function<void(int page, int pages)>& progress = {});

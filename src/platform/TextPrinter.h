@@ -10,11 +10,13 @@ class TextPrinter {
 public:
     virtual ~TextPrinter() = default;
 
-    // Prints the text's lines ('\n' separated) as one job on the default printer. Returns
-    // a notice for the user when the job was queued but will not print yet.
-    virtual std::optional<std::string> PrintText(const std::string& text) = 0;
+    // Prints the text's lines ('\n' separated) as one job on the default printer, under
+    // the program's title. Returns a notice for the user when the job was queued but will
+    // not print yet.
+    virtual std::optional<std::string> PrintText(const std::string& text,
+                                                 const std::string& title) = 0;
 
-    // The text's pages as a PDF document with this title, laid out as they are printed.
-    // Needs no answer from the print service.
+    // The text's pages as a PDF document under the program's title, laid out as they are
+    // printed. Needs no answer from the print service.
     virtual std::string PdfDocument(const std::string& text, const std::string& title) = 0;
 };

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -14,6 +15,7 @@
 #include "platform/Prompts.h"
 #include "platform/TextPrinter.h"
 #include "template/FormSupport.h"
+#include "template/ResultsTextEdit.h"
 
 namespace {
 
@@ -53,10 +55,12 @@ TfrmTemplateResults::TfrmTemplateResults(Prompts& prompts, TextPrinter& printer,
 void TfrmTemplateResults::BuildControls() {
     auto* menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* file = menuBar->addMenu(QStringLiteral("Printer options..."));
+    // Alt+P opens the menu; without the access key the results box took Alt+P as a "p".
+    QMenu* file = menuBar->addMenu(QStringLiteral("&Printer options..."));
     file->setObjectName(QStringLiteral("File1"));
     mnuPrint = file->addAction(QStringLiteral("Print All"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrint->setShortcut(QKeySequence::Print);
     mnuPrintSelection = file->addAction(QStringLiteral("Print Selection"));
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
     setMenuBar(menuBar);
@@ -67,7 +71,7 @@ void TfrmTemplateResults::BuildControls() {
     setCentralWidget(client);
 
     Panel1 = MakePanel(client, "Panel1", {12, 2, 765, 468}, QFrame::Raised);
-    memoResults = new QPlainTextEdit(Panel1);
+    memoResults = new ResultsTextEdit(Panel1);
     memoResults->setObjectName(QStringLiteral("memoResults"));
     memoResults->setGeometry(8, 8, 749, 452);
     QFont resultsFont = FixedPitchFont();
@@ -110,6 +114,15 @@ void TfrmTemplateResults::BuildControls() {
     connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
     connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
     connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
+    auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
+    connect(saveShortcut, &QShortcut::activated, this, &TfrmTemplateResults::cmdSaveOutputClick);
+    cmdSaveOutput->setToolTip(
+        QStringLiteral("Save Output (%1)")
+            .arg(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
+    // F10 opens the menu in every style, also where a lone Alt does not reach the menu bar.
+    auto* menuShortcut = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuShortcut, &QShortcut::activated, menuBar,
+            [menuBar, file] { menuBar->setActiveAction(file->menuAction()); });
     connect(mnuPrintSelection, &QAction::triggered, this,
             &TfrmTemplateResults::mnuPrintSelectionClick);
 }
@@ -189,7 +202,8 @@ void TfrmTemplateResults::cmdExitClick() {
 
 void TfrmTemplateResults::PrintLines(const std::string& text) {
     RunGuarded(m_prompts, [&] {
-        if (const std::optional<std::string> notice = m_printer.PrintText(text + '\n')) {
+        const std::string title = m_worksheet.windowTitle().toStdString();
+        if (const std::optional<std::string> notice = m_printer.PrintText(text + '\n', title)) {
             m_prompts.Warning(*notice);
         }
     });

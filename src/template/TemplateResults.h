@@ -9,6 +9,7 @@
 class QAction;
 class QFrame;
 class QPlainTextEdit;
+class ResultsTextEdit;
 class QPushButton;
 class Prompts;
 class TextPrinter;
@@ -60,7 +61,7 @@ private:
     std::string m_lastSaveName = ProposedFileName;
 
     QFrame* Panel1 = nullptr;
-    QPlainTextEdit* memoResults = nullptr;
+    ResultsTextEdit* memoResults = nullptr;
     QFrame* Panel2 = nullptr;
     QPushButton* cmdSaveOutput = nullptr;
     QPushButton* cmdClearResults = nullptr;

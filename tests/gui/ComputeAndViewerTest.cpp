@@ -10,6 +10,7 @@
 
 #include "FileTools.h"
 #include "GuiFixture.h"
+#include "PrintedPages.h"
 #include "RunTool.h"
 #include "TestData.h"
 
@@ -201,8 +202,7 @@ TEST_F(ComputeAndViewerTest, SaveAsPdfWritesThePrintedPages) {
     ASSERT_TRUE(std::filesystem::is_regular_file(path));
     const std::string one = ReadFixture("tolvane_worked_example.txt");
     const QString pdf = QString::fromStdString(path);
-    EXPECT_EQ(WordsOfLines(RunTool(QStringLiteral("pdftotext"),
-                                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")})),
+    EXPECT_EQ(PrintedBody(PrintedPages(pdf)),
               WordsOfLines(one + std::string(101, '-') + "\n" + one));
     const std::string info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_NE(info.find(" " + TolvaneProfile().ProgramTitle + "\n"), std::string::npos) << info;
@@ -310,7 +310,7 @@ TEST_F(ComputeAndViewerTest, ViewerLayoutAndExit) {
         EXPECT_EQ(Focused()->objectName().toStdString(), next);
     }
     EXPECT_EQ(Find<QMenuBar>("MainMenu1")->actions().at(0)->text(),
-              QStringLiteral("Printer options..."));
+              QStringLiteral("&Printer options..."));
     EXPECT_FALSE(m_viewer->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(m_viewer->windowIcon().isNull());
 

@@ -12,7 +12,7 @@
 
 class FakePrinter : public TextPrinter {
 public:
-    std::optional<std::string> PrintText(const std::string& text) override {
+    std::optional<std::string> PrintText(const std::string& text, const std::string&) override {
         if (refusal) {
             throw IoError(*refusal);
         }

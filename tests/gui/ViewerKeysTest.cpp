@@ -1,0 +1,98 @@
+// The viewer's commands from the keyboard, in more than one style, and copying the report
+// so that a word processor keeps its columns.
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "GuiFixture.h"
+#include "TestData.h"
+
+namespace {
+
+class ViewerKeysTest : public GuiFixture {
+protected:
+    void TearDown() override {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+        GuiFixture::TearDown();
+    }
+    QMenu* PrinterMenu() { return Find<QMenu>("File1"); }
+};
+
+TEST_F(ViewerKeysTest, EveryCommandIsReachedFromTheKeyboardInEachStyle) {
+    const QString previousStyle = QApplication::style()->name();
+    for (const char* style : {"Fusion", "Windows"}) {
+        SCOPED_TRACE(style);
+        ASSERT_NE(QApplication::setStyle(QString::fromLatin1(style)), nullptr);
+        prompts.shown.clear();
+        printer.jobs.clear();
+        Start();
+        ComputeWorkedExample();
+        Activate(m_viewer.get());
+        Results()->setFocus();
+        const QString report = Results()->toPlainText();
+
+        // Alt+P opens the menu and types nothing into the report.
+        QTest::keyClick(Results(), Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(PrinterMenu()->isVisible());
+        EXPECT_EQ(Results()->toPlainText(), report);
+        QTest::keyClick(PrinterMenu(), Qt::Key_Escape);
+        EXPECT_FALSE(PrinterMenu()->isVisible());
+
+        // F10 reaches the menu bar; Return there prints all.
+        QTest::keyClick(Results(), Qt::Key_F10);
+        ASSERT_TRUE(PrinterMenu()->isVisible());
+        QTest::keyClick(PrinterMenu(), Qt::Key_Down);
+        QTest::keyClick(PrinterMenu(), Qt::Key_Return);
+        EXPECT_EQ(printer.jobs.size(), 1U);
+
+        // The standard shortcuts, the one in the menu shown there.
+        EXPECT_EQ(Find<QAction>("mnuPrint")->shortcut(), QKeySequence(QKeySequence::Print));
+        QTest::keyClick(Results(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(printer.jobs.size(), 2U);
+        EXPECT_EQ(printer.jobs.back(), report.toStdString() + "\n");
+        QTest::keyClick(Results(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog).size(), 1U);
+        EXPECT_EQ(Results()->toPlainText(), report);
+    }
+    QApplication::setStyle(previousStyle);
+}
+
+// Copied, the report is plain text and the same lines in a fixed-pitch HTML block, every
+// character escaped, so a paste into a word processor keeps the columns.
+TEST_F(ViewerKeysTest, CopyGivesPlainTextAndPreformattedHtml) {
+    Start();
+    Notes()->setFocus();
+    QTest::keyClicks(Notes(), QStringLiteral("<b>A & B</b> %1"));
+    ComputeWorkedExample();
+    Activate(m_viewer.get());
+    Results()->setFocus();
+    QTest::keyClick(Results(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Results(), Qt::Key_C, Qt::ControlModifier);
+
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    const QString report = Results()->toPlainText();
+    EXPECT_EQ(copied->text(), report);
+    ASSERT_TRUE(copied->hasHtml());
+    const QString html = copied->html();
+    const qsizetype open = html.indexOf(QStringLiteral("<pre style=\"font-family: '"));
+    const qsizetype close = html.indexOf(QStringLiteral("</pre>"));
+    ASSERT_GE(open, 0);
+    ASSERT_GT(close, open);
+    EXPECT_NE(html.indexOf(QStringLiteral("monospace"), open), -1);
+    const qsizetype body = html.indexOf(QLatin1Char('>'), open) + 1;
+    const QStringList htmlLines = html.mid(body, close - body).split(QLatin1Char('\n'));
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    ASSERT_EQ(htmlLines.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(htmlLines[i], lines[i].toHtmlEscaped()) << i;
+    }
+    EXPECT_NE(html.indexOf(QStringLiteral("&lt;b&gt;A &amp; B&lt;/b&gt; %1")), -1);
+}
+
+}  // namespace
