@@ -18,6 +18,7 @@
 #include "platform/FileIo.h"
 #include "platform/IoError.h"
 #include "platform/Prompts.h"
+#include "platform/TitleBar.h"
 #include "template/FormSupport.h"
 #include "template/Metrics_Papers.h"
 #include "template/NotesField.h"
@@ -77,6 +78,9 @@ TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
     setFont(SystemFont(WindowPixelHeight));
     setFixedSize(792, 573);
     BuildControls();
+    if (UsesOwnTitleBars()) {
+        AddTitleBarAbove(*this, TitleBarButtons::WindowMenuMinimiseClose);
+    }
     CentreOnScreen(*this);
     FormCreate();
 }

@@ -10,10 +10,12 @@
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 #include "platform/FileIo.h"
 #include "platform/Prompts.h"
 #include "platform/TextPrinter.h"
+#include "platform/TitleBar.h"
 #include "template/FormSupport.h"
 #include "template/ResultsTextEdit.h"
 
@@ -63,7 +65,19 @@ void TfrmTemplateResults::BuildControls() {
     mnuPrint->setShortcut(QKeySequence::Print);
     mnuPrintSelection = file->addAction(QStringLiteral("Print Selection"));
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
-    setMenuBar(menuBar);
+    if (UsesOwnTitleBars()) {
+        // The program's title bar, with no buttons, above the menu.
+        TakeAwayToolkitTitleBar(*this);
+        auto* top = new QWidget(this);
+        auto* stack = new QVBoxLayout(top);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        stack->addWidget(new TitleBar(*this, TitleBarButtons::None));
+        stack->addWidget(menuBar);
+        setMenuWidget(top);
+    } else {
+        setMenuBar(menuBar);
+    }
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
