@@ -1,6 +1,6 @@
-// Writes the programs' icon into an icon theme folder, from the drawing the windows use:
-// a scalable SVG and PNG files at the sizes desktops ask for.
-//   make_icons OUTPUT_FOLDER ICON_NAME...
+// Writes each program's icon into an icon theme folder, from the drawing the windows use:
+// a scalable SVG and PNG files at the sizes named.
+//   make_icons OUTPUT_FOLDER SIZE[,SIZE...] ICON_NAME=PROGRAM...
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -8,18 +8,40 @@
 #include <QSvgGenerator>
 #include <iostream>
 
+#include "programs/ScaleProfile.h"
 #include "template/FormSupport.h"
+
+namespace {
+
+const ScaleProfile* ProfileNamed(const QString& program) {
+    if (program == QLatin1String("tolvane")) {
+        return &TolvaneProfile();
+    }
+    if (program == QLatin1String("merrowin")) {
+        return &MerrowinProfile();
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
-    if (argc < 3) {
-        std::cerr << "usage: make_icons OUTPUT_FOLDER ICON_NAME...\n";
+    if (argc < 4) {
+        std::cerr << "usage: make_icons OUTPUT_FOLDER SIZE[,SIZE...] ICON_NAME=PROGRAM...\n";
         return 2;
     }
     const QDir theme(QString::fromLocal8Bit(argv[1]));
+    const QStringList sizes = QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','));
     constexpr int Grid = 32;  // the drawing's own size
-    for (int i = 2; i < argc; ++i) {
-        const QString name = QString::fromLocal8Bit(argv[i]);
+    for (int i = 3; i < argc; ++i) {
+        const QStringList pair = QString::fromLocal8Bit(argv[i]).split(QLatin1Char('='));
+        const ScaleProfile* profile = pair.size() == 2 ? ProfileNamed(pair[1]) : nullptr;
+        if (profile == nullptr) {
+            std::cerr << "not an icon name and a program: " << argv[i] << "\n";
+            return 2;
+        }
+        const QString& name = pair[0];
         const QString scalable = theme.filePath(QStringLiteral("scalable/apps"));
         if (!QDir().mkpath(scalable)) {
             std::cerr << "cannot create " << scalable.toStdString() << "\n";
@@ -31,15 +53,16 @@ int main(int argc, char** argv) {
         svg.setViewBox(QRect(0, 0, Grid, Grid));
         svg.setTitle(name);
         QPainter painter(&svg);
-        PaintProgramIcon(painter, Grid);
+        PaintProgramIcon(painter, Grid, *profile);
         painter.end();
 
-        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        for (const QString& sizeText : sizes) {
+            const int size = sizeText.toInt();
             const QString folder = theme.filePath(QStringLiteral("%1x%1/apps").arg(size));
             QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter pixels(&image);
-            PaintProgramIcon(pixels, size);
+            PaintProgramIcon(pixels, size, *profile);
             pixels.end();
             if (!QDir().mkpath(folder) ||
                 !image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) {

@@ -26,6 +26,8 @@ ScaleProfile MakeMerrowinProfile() {
                          "Full Scale IQ                "};
     p.CitationLines = CompanionPaperLines;
     p.CitationLines[2] += '.';
+    p.IconColour = 0xA8320A;  // brick red
+    p.IconLetter = 'M';
     return p;
 }
 

@@ -4,6 +4,7 @@
 // file sets the rest. The shared template reads a profile and holds no value of its own.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 // Valid scores of one field: whole-number bounds, both inclusive, and the sentence that
@@ -30,6 +31,10 @@ struct ScaleProfile {
     double StandardDeviation = 15;  // index-score scale
     double ZValue = 1.95996;        // two-sided 95%, to five decimals as published
     std::array<double, ScoreFieldCount> Reliabilities = {0.96, 0.93, 0.94, 0.88, 0.98};
+    // The program's icon: the drawing both share, in the program's own colour (0xRRGGBB)
+    // and with its letter, so that a desktop's menu and dock tell the two apart.
+    std::uint32_t IconColour = 0;
+    char IconLetter = ' ';
 };
 
 const ScaleProfile& TolvaneProfile();   // WAIS-III

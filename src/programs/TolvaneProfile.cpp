@@ -25,6 +25,8 @@ ScaleProfile MakeTolvaneProfile() {
                          "Working Memory Index         ", "Processing Speed Index       ",
                          "Full Scale IQ                "};
     p.CitationLines = CompanionPaperLines;
+    p.IconColour = 0x0046A0;  // blue
+    p.IconLetter = 'T';
     return p;
 }
 

@@ -165,9 +165,10 @@ void WholeLinesTextEdit::KeepWholeLines() {
     setViewportMargins(m_margin, m_margin, m_margin, below);
 }
 
-void PaintProgramIcon(QPainter& painter, int size) {
+void PaintProgramIcon(QPainter& painter, int size, const ScaleProfile& profile) {
     // Drawn on a grid of 32 units: a sheet of results with a bell curve on it.
     constexpr double Grid = 32;
+    const QColor colour = QColor::fromRgb(profile.IconColour);
     painter.save();
     painter.scale(size / Grid, size / Grid);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -178,13 +179,28 @@ void PaintProgramIcon(QPainter& painter, int size) {
     curve.moveTo(6, 25);
     curve.cubicTo(12, 25, 13, 8, 16, 8);
     curve.cubicTo(19, 8, 20, 25, 26, 25);
-    painter.setPen(QPen(QColor(0, 70, 160), 2));
+    painter.setPen(QPen(colour, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(curve);
+    // The letter on a badge in the program's colour, where it can be read (the colour
+    // alone tells the programs apart at the smallest sizes).
+    constexpr int SmallestWithLetter = 22;
+    if (size >= SmallestWithLetter) {
+        const QRectF badge(17, 17, 14, 14);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(badge);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter, QString(QLatin1Char(profile.IconLetter)));
+    }
     painter.restore();
 }
 
-QIcon ProgramIcon() {
+QIcon ProgramIcon(const ScaleProfile& profile) {
     // Drawn rather than loaded, so each window carries it with no file beside the program;
     // the installed icon files are made from the same drawing.
     QIcon icon;
@@ -192,7 +208,7 @@ QIcon ProgramIcon() {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        PaintProgramIcon(painter, size);
+        PaintProgramIcon(painter, size, profile);
         painter.end();
         icon.addPixmap(pixmap);
     }

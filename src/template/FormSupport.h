@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/Prompts.h"
+#include "programs/ScaleProfile.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>
@@ -59,9 +60,10 @@ private:
     int m_margin;
 };
 
-// The programs' icon: a sheet of results with a bell curve, painted `size` pixels square.
-void PaintProgramIcon(QPainter& painter, int size);
-QIcon ProgramIcon();
+// A program's icon: a sheet of results with a bell curve in the program's colour and its
+// letter on a badge, painted `size` pixels square.
+void PaintProgramIcon(QPainter& painter, int size, const ScaleProfile& profile);
+QIcon ProgramIcon(const ScaleProfile& profile);
 
 // Centres a top-level window on the screen it will appear on.
 void CentreOnScreen(QWidget& window);

@@ -74,7 +74,7 @@ TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
     setObjectName(QStringLiteral("frmTemplate"));
     [[maybe_unused]] static const bool announcedAsWindow =
         (QAccessible::installFactory(AccessibleAsWindow), true);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon(profile));
     setFont(SystemFont(WindowPixelHeight));
     setFixedSize(792, 573);
     BuildControls();

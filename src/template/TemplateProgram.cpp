@@ -46,7 +46,7 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
     fontconfig.join();
     QApplication::setApplicationName(QString::fromStdString(applicationName));
     QApplication::setDesktopFileName(QString::fromStdString(desktopId));
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(ProgramIcon(profile));
 
     QtPrompts prompts;
     QtTextPrinter printer;

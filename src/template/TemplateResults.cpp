@@ -45,7 +45,7 @@ TfrmTemplateResults::TfrmTemplateResults(Prompts& prompts, TextPrinter& printer,
       m_worksheet(worksheet) {
     setObjectName(QStringLiteral("frmTemplateResults"));
     setWindowTitle(QStringLiteral("Output"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(worksheet.windowIcon());  // the program's
     setFont(SystemFont(MenuPixelHeight));
     BuildControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);

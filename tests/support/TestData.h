@@ -1,13 +1,18 @@
 #pragma once
 // Golden files under tests/data, and the comparison of printed text with expected text.
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+// The golden files are read from the source tree, or from a copy of them that
+// TEST_DATA_DIR names at run time (for a user who may not read the source tree).
 inline std::string ReadFixture(const std::string& name) {
-    std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    const char* copy = std::getenv("TEST_DATA_DIR");
+    const std::string folder = copy != nullptr && *copy != '\0' ? copy : TEST_DATA_DIR;
+    std::ifstream file(folder + "/" + name, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();

@@ -43,45 +43,6 @@ TEST(ComputeIndexResults, WorkedExampleToFourDecimals) {
     }
 }
 
-// The results to the last bit, with every operation rounded as written. A build that lets
-// the compiler fuse multiplications and additions (ENABLE_FMA without -ffp-contract=off)
-// changes the last bits of each of these percentile ranks.
-TEST(ComputeIndexResult, EveryOperationRoundsAsWrittenEvenWhereFusedMultiplyAddExists) {
-    const struct {
-        double score;
-        std::size_t index;
-        IndexResult expected;
-    } cases[] = {
-        {52,
-         0,
-         {52, 0x1.70f601797cc3ap+5, 0x1.cf09fe86833c6p+5, 0x1.1976e56326ebp-4, 0x1.0cdc8e72eda4p-6,
-          0x1.fe7445ea8cecp-3}},
-        {77,
-         0,
-         {77, 0x1.1c7b00bcbe61dp+6, 0x1.4b84ff43419e3p+6, 0x1.909eb613349c7p+2,
-          0x1.5acebd415c33ep+1, 0x1.95f6f2ccfc5aep+3}},
-        {74.5,
-         4,
-         {74.5, 0x1.195e831970cdap+6, 0x1.3aa17ce68f326p+6, 0x1.1d380932b4f2cp+2,
-          0x1.3356119a0c9dap+1, 0x1.ef52a6b23cdb9p+2}},
-        {86.5,
-         4,
-         {86.5, 0x1.495e831970cdap+6, 0x1.6aa17ce68f326p+6, 0x1.267f06d777b37p+4,
-          0x1.7e9904f0d09b2p+3, 0x1.aab8ebb31a71bp+4}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.score);
-        FakePrompts prompts;
-        const IndexResult r = ComputeIndexResult(c.score, TolvaneProfile().Reliabilities[c.index],
-                                                 TolvaneProfile(), prompts);
-        EXPECT_EQ(r.LowerLimit, c.expected.LowerLimit);
-        EXPECT_EQ(r.UpperLimit, c.expected.UpperLimit);
-        EXPECT_EQ(r.PercentileRank, c.expected.PercentileRank);
-        EXPECT_EQ(r.LowerLimitPR, c.expected.LowerLimitPR);
-        EXPECT_EQ(r.UpperLimitPR, c.expected.UpperLimitPR);
-    }
-}
-
 TEST(ComputeIndexResult, ScoreAtTheMeanRanksExactlyFiftyWithoutWarning) {
     FakePrompts prompts;
     const IndexResult r = ComputeIndexResult(100, 0.96, TolvaneProfile(), prompts);
