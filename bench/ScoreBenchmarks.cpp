@@ -13,13 +13,13 @@
 
 #include "FakePrinter.h"
 #include "FakePrompts.h"
-#include "platform/QtTextPrinter.h"
+#include "platform_qt/QtTextPrinter.h"
 #include "programs/ScaleProfile.h"
 #include "template/Metrics_Papers.h"
 #include "template/ResultsReport.h"
 #include "template/ScoreComputation.h"
-#include "template/TemplateForm.h"
-#include "template/TemplateResults.h"
+#include "template_forms/TemplateForm.h"
+#include "template_forms/TemplateResults.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QSvgGenerator>
 #include <iostream>
 
+#include "platform_qt/ProgramIcon.h"
 #include "programs/ScaleProfile.h"
-#include "template/FormSupport.h"
 
 namespace {
 
@@ -21,6 +21,14 @@ const ScaleProfile* ProfileNamed(const QString& program) {
         return &MerrowinProfile();
     }
     return nullptr;
+}
+
+QColor Colour(const ScaleProfile& profile) {
+    return QColor::fromRgb(profile.IconColour);
+}
+
+QChar Letter(const ScaleProfile& profile) {
+    return QLatin1Char(profile.IconLetter);
 }
 
 }  // namespace
@@ -53,7 +61,7 @@ int main(int argc, char** argv) {
         svg.setViewBox(QRect(0, 0, Grid, Grid));
         svg.setTitle(name);
         QPainter painter(&svg);
-        PaintProgramIcon(painter, Grid, *profile);
+        PaintProgramIcon(painter, Grid, Colour(*profile), Letter(*profile));
         painter.end();
 
         for (const QString& sizeText : sizes) {
@@ -62,7 +70,7 @@ int main(int argc, char** argv) {
             QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter pixels(&image);
-            PaintProgramIcon(pixels, size, *profile);
+            PaintProgramIcon(pixels, size, Colour(*profile), Letter(*profile));
             pixels.end();
             if (!QDir().mkpath(folder) ||
                 !image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) {

@@ -4,6 +4,7 @@
 // default beep and the save dialog. Windows and routines reach them only through this
 // interface, so that tests can record what was shown and answer for the user.
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -35,3 +36,14 @@ public:
 protected:
     virtual void ShowErrorBox(const std::string& message) = 0;
 };
+
+// Runs one handler's work; an error it raises ends it and shows in the error box, so
+// nothing crosses Qt's event loop.
+template <typename Work>
+void RunGuarded(Prompts& prompts, Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        prompts.ShowError(error.what());
+    }
+}

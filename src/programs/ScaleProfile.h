@@ -15,7 +15,8 @@ struct ScoreRange {
     std::string RangeSentence;
 };
 
-constexpr int ScoreFieldCount = 5;  // Index scores and Full Scale IQ
+constexpr int ScoreFieldCount = 5;      // Index scores and Full Scale IQ
+constexpr int WorksheetFieldCount = 8;  // score rows of the worksheet, shown or hidden
 
 struct ScaleProfile {
     std::string ProgramTitle;

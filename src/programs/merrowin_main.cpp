@@ -1,5 +1,5 @@
 #include "programs/ScaleProfile.h"
-#include "template/TemplateProgram.h"
+#include "template_forms/TemplateProgram.h"
 
 // MERROWIN: confidence limits and percentile ranks for WISC-IV Index scores.
 int main(int argc, char** argv) {

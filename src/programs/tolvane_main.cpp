@@ -1,5 +1,5 @@
 #include "programs/ScaleProfile.h"
-#include "template/TemplateProgram.h"
+#include "template_forms/TemplateProgram.h"
 
 // TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores.
 int main(int argc, char** argv) {

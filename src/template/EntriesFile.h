@@ -1,10 +1,10 @@
 #pragma once
-// The entries file keeps the scores of the last Compute that passed validation beside the
-// program and gives them back at the next start. It holds one number for each of the
-// worksheet's eight score fields in field order, each followed by one blank: the parsed
-// score in the shortest form that reads back to the same double, or nothing for a
-// hidden field. Read back, it is a stream of numbers separated by characters of code 32
-// or below; a character of code 26 ends the data.
+// The entries file keeps the scores of the last Compute that passed validation in the
+// entries folder (see ChooseEntriesDirectory) and gives them back at the next start. It holds one
+// number for each of the worksheet's eight score fields in field order, each followed by one blank:
+// the parsed score in the shortest form that reads back to the same double, or nothing for a hidden
+// field. Read back, it is a stream of numbers separated by characters of code 32 or below; a
+// character of code 26 ends the data.
 
 #include <cstddef>
 #include <string>
@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "template/ScoreComputation.h"
-
-constexpr int WorksheetFieldCount = 8;  // score rows of the worksheet, shown or hidden
 
 // The file the program writes holds under 100 bytes; anything past this bound is not one.
 constexpr std::size_t MaxEntriesFileBytes = std::size_t{64} * 1024;

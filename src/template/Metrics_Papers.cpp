@@ -1,6 +1,7 @@
 #include "template/Metrics_Papers.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/NumberFormat.h"
 #include "platform/Prompts.h"
@@ -48,7 +49,8 @@ char FilterNumericKey(char32_t key, Prompts& prompts) {
 
 std::string LimitInputLength(const std::string& text, Prompts& prompts) {
     prompts.Beep();
-    prompts.Warning("Maximum length of input is 6 characters.");
+    prompts.Warning("Maximum length of input is " + std::to_string(MaxScoreLength) +
+                    " characters.");
     // Six characters, not bytes: a pasted text may hold multi-byte UTF-8 characters.
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -17,7 +17,7 @@
 #include "GuiFixture.h"
 #include "RunTool.h"
 #include "TestData.h"
-#include "platform/QtTextPrinter.h"
+#include "platform_qt/QtTextPrinter.h"
 
 namespace {
 

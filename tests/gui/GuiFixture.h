@@ -17,8 +17,8 @@
 #include "FakePrinter.h"
 #include "FakePrompts.h"
 #include "programs/ScaleProfile.h"
-#include "template/TemplateForm.h"
-#include "template/TemplateResults.h"
+#include "template_forms/TemplateForm.h"
+#include "template_forms/TemplateResults.h"
 
 class GuiFixture : public ::testing::Test {
 protected:
@@ -40,7 +40,8 @@ protected:
         m_worksheet.reset();
     }
 
-    // Creates both windows as start-up does and shows the worksheet.
+    // Creates both windows and shows the worksheet. Unlike start-up, which makes the viewer
+    // at the first Compute, the viewer is made here at once, so tests may reach it first.
     void Start(const ScaleProfile& profile = TolvaneProfile()) { Start(profile, printer); }
 
     void Start(const ScaleProfile& profile, TextPrinter& printerInUse) {

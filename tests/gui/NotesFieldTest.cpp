@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 
 #include "GuiFixture.h"
-#include "template/NotesField.h"
+#include "template_forms/NotesField.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/QtPrompts.h"
+#include "platform_qt/QtPrompts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/QtTextPrinter.h"
+#include "platform_qt/QtTextPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "platform/TitleBar.h"
+#include "platform_qt/TitleBar.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/IoError.h"
-#include "platform/QtTextPrinter.h"
+#include "platform_qt/QtTextPrinter.h"
 #include "platform/TextPrinter.h"
 
 class FakePrinter : public TextPrinter {

@@ -117,6 +117,7 @@ TEST_F(FileIoTest, TheProgramsOwnFileRegainsItsOwnersReadAndWrite) {
 TEST_F(FileIoTest, KillsDuringReplacementLeaveNoScoresBehind) {
     const std::string scores = PathOf("TOLVANE.txt");
     const std::string text(4096, '7');  // long enough to be caught mid-write now and then
+    ReplaceFileContents(scores, text, LinkAtPath::Replace, NewFileReaders::OwnerOnly);
     std::mt19937 delays(20261216);
     std::uniform_int_distribution<int> microseconds(0, 3000);
     for (int kill = 0; kill < 100; ++kill) {
@@ -137,7 +138,7 @@ TEST_F(FileIoTest, KillsDuringReplacementLeaveNoScoresBehind) {
     RemoveStaleTemporaries(Directory(), "TOLVANE.txt");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"TOLVANE.txt"})
         << "left behind before the clean-up: " << leftBehind.size() - 1;
-    EXPECT_EQ(ReadBack(scores).value_or("").size() % text.size(), 0U);
+    EXPECT_EQ(ReadBack(scores), text);  // whole, never a part
 }
 
 TEST_F(FileIoTest, OnlyTheFilesOwnStaleTemporariesAreRemoved) {

@@ -1,4 +1,4 @@
-#include "template/TemplateForm.h"
+#include "template_forms/TemplateForm.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
@@ -18,18 +18,21 @@
 #include "platform/FileIo.h"
 #include "platform/IoError.h"
 #include "platform/Prompts.h"
-#include "platform/TitleBar.h"
-#include "template/FormSupport.h"
+#include "platform_qt/Fonts.h"
+#include "platform_qt/RegionalSettings.h"
+#include "platform_qt/TitleBar.h"
 #include "template/Metrics_Papers.h"
-#include "template/NotesField.h"
 #include "template/ResultsReport.h"
-#include "template/TemplateResults.h"
+#include "template_forms/ExitQuestion.h"
+#include "template_forms/NotesField.h"
+#include "template_forms/TemplateResults.h"
+#include "template_forms/WindowControls.h"
 
 namespace {
 
 constexpr int DescriptionScrollLength = 550;  // characters beyond which the box scrolls
-constexpr int WindowPixelHeight = 13;         // "System" font of the layout
-constexpr int NotesPixelHeight = 12;          // "Courier New" of the notes field
+constexpr int WindowPixelHeight = 13;  // the labels and buttons fit their places at this size
+constexpr int NotesPixelHeight = 12;   // a notes line fits the 25-pixel field whole
 constexpr int RowSpacing = 40;
 constexpr int NotesCaptionRoom = 92;      // from the caption's left edge to the notes field
 constexpr int NotesTextMargin = 2;        // pixels around the text of the notes
@@ -74,7 +77,7 @@ TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
     setObjectName(QStringLiteral("frmTemplate"));
     [[maybe_unused]] static const bool announcedAsWindow =
         (QAccessible::installFactory(AccessibleAsWindow), true);
-    setWindowIcon(ProgramIcon(profile));
+    setWindowIcon(ProgramIconOf(profile));
     setFont(SystemFont(WindowPixelHeight));
     setFixedSize(792, 573);
     BuildControls();
@@ -127,7 +130,7 @@ void TfrmTemplate::BuildControls() {
     }
     // The fields are all alike: one font, fitted once.
     const QFont fieldFont =
-        FontShowingSixCharacters(*m_fields[0], SystemFont(WindowPixelHeight, true));
+        FontShowingWholeScores(*m_fields[0], SystemFont(WindowPixelHeight, true));
     for (QLineEdit* field : m_fields) {
         field->setFont(fieldFont);
     }
@@ -380,7 +383,7 @@ void TfrmTemplate::btnclearDataClick() {
 }
 
 void TfrmTemplate::ExitBtnClick() {
-    if (m_prompts.Confirm("Exit from program?")) {
+    if (UserConfirmsExit(m_prompts)) {
         emit terminateRequested();
     }
 }

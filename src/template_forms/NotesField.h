@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "template/FormSupport.h"
+#include "template_forms/WholeLinesTextEdit.h"
 
 // True for the characters the notes never take: control characters other than the tab
 // and the line breaks (NUL, escape, DEL and the like would pass into the saved report).

@@ -25,7 +25,8 @@ class TfrmTemplate : public QWidget {
     Q_OBJECT
 
 public:
-    // `entriesDirectory` holds the entries file (the executable's directory in a program).
+    // `entriesDirectory` holds the entries file: the program's own folder, or the user's
+    // data folder for an installed program (ChooseEntriesDirectory).
     TfrmTemplate(const ScaleProfile& profile, Prompts& prompts, std::string entriesDirectory,
                  QWidget* parent = nullptr);
 

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/CupsQueue.h"
 #include "platform/TextPrinter.h"
+#include "platform_qt/CupsQueue.h"
 
 class QtTextPrinter : public TextPrinter {
 public:

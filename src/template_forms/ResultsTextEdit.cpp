@@ -1,4 +1,4 @@
-#include "template/ResultsTextEdit.h"
+#include "template_forms/ResultsTextEdit.h"
 
 #include <QMimeData>
 #include <QTextCursor>

@@ -1,4 +1,6 @@
-#include "template/NotesField.h"
+#include "template_forms/NotesField.h"
+
+#include "platform_qt/RegionalSettings.h"
 
 #include <QMimeData>
 #include <QTextBoundaryFinder>

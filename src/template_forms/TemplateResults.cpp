@@ -1,4 +1,4 @@
-#include "template/TemplateResults.h"
+#include "template_forms/TemplateResults.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,15 +15,17 @@
 #include "platform/FileIo.h"
 #include "platform/Prompts.h"
 #include "platform/TextPrinter.h"
-#include "platform/TitleBar.h"
-#include "template/FormSupport.h"
-#include "template/ResultsTextEdit.h"
+#include "platform_qt/Fonts.h"
+#include "platform_qt/TitleBar.h"
+#include "template_forms/ExitQuestion.h"
+#include "template_forms/ResultsTextEdit.h"
+#include "template_forms/WindowControls.h"
 
 namespace {
 
-constexpr int ButtonPixelHeight = 13;  // "System", 10 points
-constexpr int MenuPixelHeight = 11;    // "MS Sans Serif", 8 points
-constexpr int ResultsPointSize = 9;    // "Courier New", 9 points
+constexpr int ButtonPixelHeight = 13;  // the worksheet's buttons' size, bold
+constexpr int MenuPixelHeight = 11;    // smaller than the buttons: the menu is secondary
+constexpr int ResultsPointSize = 9;    // 101 report columns fit the box at whole pixels
 
 bool NamesPdf(const std::string& fileName) {
     return QString::fromStdString(fileName).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
@@ -209,7 +211,7 @@ void TfrmTemplateResults::cmdReturnClick() {
 }
 
 void TfrmTemplateResults::cmdExitClick() {
-    if (m_prompts.Confirm("Exit from program?")) {
+    if (UserConfirmsExit(m_prompts)) {
         emit terminateRequested();
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/QtTextPrinter.h"
+#include "platform_qt/QtTextPrinter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -15,9 +15,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/CupsQueue.h"
 #include "platform/IoError.h"
-#include "platform/OffThread.h"
+#include "platform_qt/CupsQueue.h"
+#include "platform_qt/Fonts.h"
+#include "platform_qt/OffThread.h"
 
 namespace {
 
@@ -151,8 +152,7 @@ private:
 }  // namespace
 
 QFont PrintFont() {
-    QFont font(QStringLiteral("Liberation Mono"));
-    font.setStyleHint(QFont::TypeWriter);
+    QFont font = FixedPitchFont();  // the results box's, so that pages show what it shows
     font.setPointSize(PrintPointSize);
     return font;
 }

@@ -1,10 +1,10 @@
-#include "platform/QtPrompts.h"
+#include "platform_qt/QtPrompts.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "platform/TitleBar.h"
+#include "platform_qt/TitleBar.h"
 
 namespace {
 

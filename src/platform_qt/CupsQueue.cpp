@@ -1,4 +1,4 @@
-#include "platform/CupsQueue.h"
+#include "platform_qt/CupsQueue.h"
 
 #include <cups/cups.h>  // declarations only: the library itself is opened for the first job
 #include <dlfcn.h>

@@ -1,20 +1,19 @@
-#include "template/TemplateProgram.h"
+#include "template_forms/TemplateProgram.h"
 
-#include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QDir>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "platform/FileIo.h"
-#include "platform/QtPrompts.h"
-#include "platform/QtTextPrinter.h"
+#include "platform_qt/Fonts.h"
+#include "platform_qt/QtPrompts.h"
+#include "platform_qt/QtTextPrinter.h"
 #include "template/EntriesFile.h"
-#include "template/FormSupport.h"
-#include "template/TemplateForm.h"
-#include "template/TemplateResults.h"
+#include "template_forms/TemplateForm.h"
+#include "template_forms/TemplateResults.h"
+#include "template_forms/WindowControls.h"
 
 namespace {
 
@@ -38,15 +37,12 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
                      "desktop session.\n";
         return 1;
     }
-    // Fontconfig reads its configuration and font cache when the first font is needed,
-    // about 9 ms; begun here, that happens while the application object connects to the
-    // display, instead of after it.
-    std::thread fontconfig([] { FcInit(); });
+    FontCacheWarmUp fonts;  // while the application object connects to the display
     QApplication application(argc, argv);
-    fontconfig.join();
+    fonts.Wait();
     QApplication::setApplicationName(QString::fromStdString(applicationName));
     QApplication::setDesktopFileName(QString::fromStdString(desktopId));
-    QApplication::setWindowIcon(ProgramIcon(profile));
+    QApplication::setWindowIcon(ProgramIconOf(profile));
 
     QtPrompts prompts;
     QtTextPrinter printer;

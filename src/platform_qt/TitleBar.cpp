@@ -1,4 +1,4 @@
-#include "platform/TitleBar.h"
+#include "platform_qt/TitleBar.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "platform/OffThread.h"
+#include "platform_qt/OffThread.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,0 +1,39 @@
+#include "platform_qt/Fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <QFontMetrics>
+
+QFont SystemFont(int pixelHeight, bool bold) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+QFont FontFittingWidth(QFont font, const QString& text, int width) {
+    constexpr int SmallestPixelSize = 9;
+    while (font.pixelSize() > SmallestPixelSize &&
+           QFontMetrics(font).horizontalAdvance(text) > width) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
+QFont FixedPitchFont() {
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    // Whole-pixel advances: 101 columns of report fit the results box (7 pixels a
+    // character at 9 points, where unhinted ones take 7.19).
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+FontCacheWarmUp::FontCacheWarmUp() : m_reading([] { FcInit(); }) {}
+
+void FontCacheWarmUp::Wait() {
+    if (m_reading.joinable()) {
+        m_reading.join();
+    }
+}
