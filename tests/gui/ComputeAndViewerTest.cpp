@@ -27,6 +27,13 @@ std::string WithCrLf(const std::string& text) {
     return result;
 }
 
+// The viewer's text after two Computes of the worked example: the second report follows a
+// line of dashes, and `between` typed after the first.
+std::string TwoReports(const std::string& between = {}) {
+    const std::string one = ReadFixture("tolvane_worked_example.txt");
+    return one + between + std::string(101, '-') + "\n" + one;
+}
+
 class ComputeAndViewerTest : public GuiFixture {
 protected:
     std::string ResultsText() { return Results()->toPlainText().toStdString(); }
@@ -82,8 +89,7 @@ TEST_F(ComputeAndViewerTest, TheViewerIsMadeAtTheFirstComputeOnly) {
     ReturnToWorksheet();
     Click("cmdCompute");
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(ResultsText(), ReadFixture("tolvane_worked_example.txt") + std::string(101, '-') +
-                                 "\n" + ReadFixture("tolvane_worked_example.txt"));
+    EXPECT_EQ(ResultsText(), TwoReports());
 }
 
 TEST_F(ComputeAndViewerTest, LaterReportsFollowASeparatorUntilCleared) {
@@ -94,7 +100,7 @@ TEST_F(ComputeAndViewerTest, LaterReportsFollowASeparatorUntilCleared) {
     EXPECT_EQ(Focused(), Field(5));
     EXPECT_EQ(Field(1)->text(), QStringLiteral("100"));
     Click("cmdCompute");
-    EXPECT_EQ(ResultsText(), one + std::string(101, '-') + "\n" + one);
+    EXPECT_EQ(ResultsText(), TwoReports());
     Click("cmdClearResults");
     EXPECT_TRUE(Results()->toPlainText().isEmpty());
     ReturnToWorksheet();
@@ -104,13 +110,12 @@ TEST_F(ComputeAndViewerTest, LaterReportsFollowASeparatorUntilCleared) {
 
 TEST_F(ComputeAndViewerTest, AReportStartsOnALineOfItsOwnAfterTheUsersText) {
     Start();
-    const std::string one = ReadFixture("tolvane_worked_example.txt");
     ComputeWorkedExample();
     Results()->moveCursor(QTextCursor::End);
     QTest::keyClicks(Results(), "checked by J.");  // no line break after it
     ReturnToWorksheet();
     Click("cmdCompute");
-    EXPECT_EQ(ResultsText(), one + "checked by J.\n" + std::string(101, '-') + "\n" + one);
+    EXPECT_EQ(ResultsText(), TwoReports("checked by J.\n"));
 }
 
 TEST_F(ComputeAndViewerTest, NotesAppearAsTheFieldDisplaysThem) {
@@ -200,16 +205,14 @@ TEST_F(ComputeAndViewerTest, SaveAsPdfWritesThePrintedPages) {
     Click("cmdSaveOutput");
     EXPECT_TRUE(prompts.Errors().empty());
     ASSERT_TRUE(std::filesystem::is_regular_file(path));
-    const std::string one = ReadFixture("tolvane_worked_example.txt");
     const QString pdf = QString::fromStdString(path);
-    EXPECT_EQ(PrintedBody(PrintedPages(pdf)),
-              WordsOfLines(one + std::string(101, '-') + "\n" + one));
+    EXPECT_EQ(PrintedBody(PrintedPages(pdf)), WordsOfLines(TwoReports()));
     const std::string info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_NE(info.find(" " + TolvaneProfile().ProgramTitle + "\n"), std::string::npos) << info;
     EXPECT_TRUE(info.starts_with("Title: ")) << info;
     const std::string fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
     EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
-    EXPECT_EQ(ResultsText(), one + std::string(101, '-') + "\n" + one);  // the viewer as it was
+    EXPECT_EQ(ResultsText(), TwoReports());  // the viewer as it was
 }
 
 TEST_F(ComputeAndViewerTest, CancelledSaveWritesNothing) {

@@ -79,9 +79,20 @@ TEST(RestoredFieldText, GeneralFormWithAPoint) {
     EXPECT_EQ(RestoredFieldText(0), "0");
 }
 
-TEST(EntriesFilePath, BesideTheProgram) {
-    EXPECT_EQ(EntriesFilePath("/opt/scores", "TOLVANE.txt"), "/opt/scores/TOLVANE.txt");
-    EXPECT_EQ(EntriesFilePath("/my.exe.files", "MERROWIN.txt"), "/my.exe.files/MERROWIN.txt");
+TEST(EntriesFilePath, InTheFolderOrTheWorkingFolderWhenNoneIsKnown) {
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string path;
+    } rows[] = {
+        {"a folder", "/opt/scores", "/opt/scores/TOLVANE.txt"},
+        {"a folder with points in its name", "/my.exe.files", "/my.exe.files/TOLVANE.txt"},
+        {"no folder known", "", "TOLVANE.txt"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(EntriesFilePath(row.folder, "TOLVANE.txt"), row.path);
+    }
 }
 
 TEST(UserDataDirectory, FollowsTheXdgRulesAndIgnoresARelativeDataHome) {

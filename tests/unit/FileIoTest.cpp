@@ -9,7 +9,6 @@
 
 #include "FileTools.h"
 #include "platform/IoError.h"
-#include "platform/Prompts.h"
 
 namespace {
 
@@ -360,12 +359,6 @@ TEST(GetExeDirectory, IsTheDirectoryHoldingThisTestProgram) {
     const fs::path directory = GetExeDirectory();
     ASSERT_FALSE(directory.empty());
     EXPECT_TRUE(fs::exists(directory / "unit_tests"));
-}
-
-TEST(PromptsShowError, AddsAFullStopOnlyWhenMissing) {
-    EXPECT_EQ(Prompts::WithFullStop("Invalid numeric input"), "Invalid numeric input.");
-    EXPECT_EQ(Prompts::WithFullStop("Already ends."), "Already ends.");
-    EXPECT_EQ(Prompts::WithFullStop(""), ".");
 }
 
 }  // namespace

@@ -102,10 +102,11 @@ TEST(ParseFieldValue, GoodParseAfterFailureClearsTheFlag) {
     EXPECT_EQ(parsed.Value, 85);
 }
 
+const ScoreRange ProcessingSpeedRange{
+    54, 150, "The valid range for WAIS-III Processing Speed Index scores is 54 to 150  "};
+
 TEST(CheckScoreRange, BoundsBelongToTheRange) {
-    const ScoreRange range{54, 150,
-                           "The valid range for WAIS-III Processing Speed Index scores "
-                           "is 54 to 150  "};
+    const ScoreRange& range = ProcessingSpeedRange;
     const struct {
         double score;
         bool passes;
@@ -120,9 +121,7 @@ TEST(CheckScoreRange, BoundsBelongToTheRange) {
 }
 
 TEST(CheckScoreRange, MessageHasThreeLinesWithTheFormattedScore) {
-    const ScoreRange range{54, 150,
-                           "The valid range for WAIS-III Processing Speed Index scores is 54 to "
-                           "150  "};
+    const ScoreRange& range = ProcessingSpeedRange;
     FakePrompts prompts;
     EXPECT_FALSE(CheckScoreRange("Processing Speed Index score:", 53, range, prompts, '.'));
     EXPECT_EQ(prompts.Warnings().at(0),

@@ -43,20 +43,28 @@ TEST(ComputeIndexResults, WorkedExampleToFourDecimals) {
     }
 }
 
-TEST(ComputeIndexResult, ScoreAtTheMeanRanksExactlyFiftyWithoutWarning) {
+// The score as given, decimals included, and one at the mean exactly at the 50th rank.
+TEST(ComputeIndexResult, RanksTheScoreAsGivenWithoutWarning) {
+    const struct {
+        const char* name;
+        double score;
+        double rank;       // percentile rank
+        double tolerance;  // 0: exact
+    } rows[] = {
+        {"at the mean", 100, 50.0, 0},
+        {"with decimals", 100.5, 100 * 0.5132956, 1e-4},  // the normal cdf of 1/30
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakePrompts prompts;
+        const IndexResult r = ComputeIndexResult(row.score, 0.96, TolvaneProfile(), prompts);
+        EXPECT_EQ(r.Score, row.score);
+        EXPECT_NEAR(r.PercentileRank, row.rank, row.tolerance);
+        EXPECT_TRUE(prompts.shown.empty());
+    }
     FakePrompts prompts;
-    const IndexResult r = ComputeIndexResult(100, 0.96, TolvaneProfile(), prompts);
-    EXPECT_EQ(r.PercentileRank, 50.0);
-    EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_NEAR(r.LowerLimitPR, 34.7532, 5e-5);
-}
-
-TEST(ComputeIndexResult, ScoresAreUsedWithTheirDecimals) {
-    FakePrompts prompts;
-    const IndexResult r = ComputeIndexResult(100.5, 0.96, TolvaneProfile(), prompts);
-    EXPECT_EQ(r.Score, 100.5);
-    EXPECT_GT(r.PercentileRank, 50.0);
-    EXPECT_NEAR(r.PercentileRank, 100 * 0.5132956, 1e-4);  // normal cdf of 1/30
+    EXPECT_NEAR(ComputeIndexResult(100, 0.96, TolvaneProfile(), prompts).LowerLimitPR, 34.7532,
+                5e-5);
 }
 
 TEST(ValidateScoreFields, StopsAtTheFirstBadFieldWithOneMessage) {
