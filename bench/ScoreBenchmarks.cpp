@@ -18,6 +18,7 @@
 #include "template/Metrics_Papers.h"
 #include "template/ResultsReport.h"
 #include "template/ScoreComputation.h"
+#include "template_forms/ProgramWindows.h"
 #include "template_forms/TemplateForm.h"
 #include "template_forms/TemplateResults.h"
 
@@ -79,9 +80,10 @@ void BM_ComputeThroughTheWindows(benchmark::State& state) {
     FakePrompts prompts;
     FakePrinter printer;
     const QTemporaryDir entries;
-    TfrmTemplate worksheet(TolvaneProfile(), prompts, entries.path().toStdString());
-    TfrmTemplateResults viewer(prompts, printer, worksheet);
-    worksheet.SetResultsViewerMaker([&]() -> TfrmTemplateResults& { return viewer; });
+    ProgramWindows windows(TolvaneProfile(), prompts, printer, entries.path().toStdString(),
+                           [] {});
+    TfrmTemplate& worksheet = windows.Worksheet();
+    TfrmTemplateResults& viewer = windows.Viewer();
     const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);
     for (int64_t i = 0; i < state.range(0); ++i) {
         viewer.AppendLines(report);

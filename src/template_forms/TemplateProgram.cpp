@@ -4,15 +4,13 @@
 #include <QDir>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 
 #include "platform/FileIo.h"
 #include "platform_qt/Fonts.h"
 #include "platform_qt/QtPrompts.h"
 #include "platform_qt/QtTextPrinter.h"
 #include "template/EntriesFile.h"
-#include "template_forms/TemplateForm.h"
-#include "template_forms/TemplateResults.h"
+#include "template_forms/ProgramWindows.h"
 #include "template_forms/WindowControls.h"
 
 namespace {
@@ -51,19 +49,10 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
     std::string entriesDirectory = userData;  // named in the errors when it cannot be made
     RunGuarded(prompts,
                [&] { entriesDirectory = ChooseEntriesDirectory(GetExeDirectory(), userData); });
-    TfrmTemplate frmTemplate(profile, prompts, entriesDirectory);
     // exit(), not quit(): quit() first asks every window to close, and the viewer answers
     // a close by returning to the worksheet, which would cancel the ending.
-    const auto terminate = [] { QApplication::exit(0); };
-    QObject::connect(&frmTemplate, &TfrmTemplate::terminateRequested, &application, terminate);
-    std::unique_ptr<TfrmTemplateResults> frmTemplateResults;  // made at the first Compute
-    frmTemplate.SetResultsViewerMaker([&]() -> TfrmTemplateResults& {
-        frmTemplateResults = std::make_unique<TfrmTemplateResults>(prompts, printer, frmTemplate);
-        QObject::connect(frmTemplateResults.get(), &TfrmTemplateResults::terminateRequested,
-                         &application, terminate);
-        return *frmTemplateResults;
-    });
-
-    frmTemplate.show();
+    ProgramWindows windows(profile, prompts, printer, entriesDirectory,
+                           [] { QApplication::exit(0); });
+    windows.Worksheet().show();
     return QApplication::exec();
 }

@@ -30,7 +30,7 @@ TEST_F(CommaLocaleTest, WorkedExampleReportUsesTheComma) {
 
     // A score with decimals is rounded to the whole score it shows.
     Click("cmdReturn");
-    Activate(m_worksheet.get());
+    Activate(m_worksheet);
     Click("btnclearData");
     TypeScores({"100.5", "85", "115", "70", "130"});
     Click("cmdCompute");

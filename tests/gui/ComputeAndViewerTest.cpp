@@ -39,7 +39,7 @@ protected:
     std::string ResultsText() { return Results()->toPlainText().toStdString(); }
     void ReturnToWorksheet() {
         Click("cmdReturn");
-        Activate(m_worksheet.get());
+        Activate(m_worksheet);
     }
     void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
 };
@@ -75,21 +75,23 @@ TEST_F(ComputeAndViewerTest, ReportLinesFitTheResultsBoxUnwrapped) {
 // Start-up shows the worksheet alone: the viewer is made when the first report needs it,
 // once, and kept.
 TEST_F(ComputeAndViewerTest, TheViewerIsMadeAtTheFirstComputeOnly) {
-    Start();
-    int made = 0;
-    m_worksheet->SetResultsViewerMaker([&]() -> TfrmTemplateResults& {
-        ++made;
-        return *m_viewer;
-    });
+    Start(TolvaneProfile(), printer, ViewerAtOnce::No);
     TypeScores({"100", "85", "115", "70", "abc"});  // refused: no report, no viewer
     Click("cmdCompute");
-    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(m_windows->ViewerMade());
     ComputeWorkedExample();
-    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(m_windows->ViewerMade());
+    m_viewer = &m_windows->Viewer();
+    EXPECT_TRUE(m_viewer->isVisible());
     ReturnToWorksheet();
     Click("cmdCompute");
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(&m_windows->Viewer(), m_viewer);  // the same viewer, kept
     EXPECT_EQ(ResultsText(), TwoReports());
+
+    // Exit, confirmed in the viewer made this way, ends the program.
+    prompts.confirmAnswer = true;
+    Click("cmdExit");
+    EXPECT_EQ(terminations, 1);
 }
 
 TEST_F(ComputeAndViewerTest, LaterReportsFollowASeparatorUntilCleared) {
@@ -293,7 +295,7 @@ TEST_F(ComputeAndViewerTest, RefusedPrintShowsTheErrorAndKeepsTheText) {
 TEST_F(ComputeAndViewerTest, ClosingTheViewerReturnsToTheWorksheetKeepingTheResults) {
     Start();
     ComputeWorkedExample();
-    QSignalSpy terminate(m_viewer.get(), &TfrmTemplateResults::terminateRequested);
+    QSignalSpy terminate(m_viewer, &TfrmTemplateResults::terminateRequested);
     m_viewer->close();
     EXPECT_FALSE(m_viewer->isVisible());
     EXPECT_TRUE(m_worksheet->isVisible());
@@ -304,7 +306,7 @@ TEST_F(ComputeAndViewerTest, ClosingTheViewerReturnsToTheWorksheetKeepingTheResu
 TEST_F(ComputeAndViewerTest, ViewerLayoutAndExit) {
     Start();
     ComputeWorkedExample();
-    Activate(m_viewer.get());
+    Activate(m_viewer);
     EXPECT_EQ(m_viewer->centralWidget()->size(), QSize(792, 554));
     EXPECT_EQ(Focused(), Find<QPushButton>("cmdReturn"));
     for (const char* next :
@@ -317,7 +319,7 @@ TEST_F(ComputeAndViewerTest, ViewerLayoutAndExit) {
     EXPECT_FALSE(m_viewer->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(m_viewer->windowIcon().isNull());
 
-    QSignalSpy terminate(m_viewer.get(), &TfrmTemplateResults::terminateRequested);
+    QSignalSpy terminate(m_viewer, &TfrmTemplateResults::terminateRequested);
     prompts.confirmAnswer = false;
     Click("cmdExit");
     EXPECT_EQ(terminate.count(), 0);

@@ -83,13 +83,13 @@ TEST_F(DesktopUseTest, ReturnAndEnterPressTheFocusedButtonButNotFromAField) {
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_TRUE(m_viewer->isVisible());
 
-    Activate(m_viewer.get());
+    Activate(m_viewer);
     ASSERT_EQ(Focused(), Find<QPushButton>("cmdReturn"));
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_TRUE(m_worksheet->isVisible());
     EXPECT_FALSE(m_viewer->isVisible());
 
-    Activate(m_worksheet.get());
+    Activate(m_worksheet);
     Find<QPushButton>("btnclearData")->setFocus();
     QTest::keyClick(Focused(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(Field(1)->text().isEmpty());
@@ -136,7 +136,7 @@ TEST_F(DesktopUseTest, UndoTakesBackTheUsersEditsButNeverAReport) {
     EXPECT_EQ(Results()->toPlainText().toStdString(), one);
 
     Click("cmdReturn");
-    Activate(m_worksheet.get());
+    Activate(m_worksheet);
     Click("cmdCompute");
     Results()->setFocus();
     QTest::keyClick(Results(), Qt::Key_Z, Qt::ControlModifier);
@@ -178,8 +178,7 @@ TEST_F(DesktopUseTest, ScreenReadersNameEveryBoxAndTheWorksheetIsAWindow) {
     EXPECT_EQ(name(Find<QPushButton>("btnclearData")), QStringLiteral("Clear Data"));
     EXPECT_EQ(Find<QPushButton>("btnclearData")->text(), QStringLiteral("Clear Data "));
     EXPECT_EQ(name(Field(5)), QStringLiteral("Full Scale IQ score"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(m_worksheet.get())->role(),
-              QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(m_worksheet)->role(), QAccessible::Window);
 }
 
 TEST_F(DesktopUseTest, BothWindowsCarryTheProgramsIcon) {

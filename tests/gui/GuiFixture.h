@@ -17,8 +17,7 @@
 #include "FakePrinter.h"
 #include "FakePrompts.h"
 #include "programs/ScaleProfile.h"
-#include "template_forms/TemplateForm.h"
-#include "template_forms/TemplateResults.h"
+#include "template_forms/ProgramWindows.h"
 
 class GuiFixture : public ::testing::Test {
 protected:
@@ -36,32 +35,37 @@ protected:
     }
 
     void TearDown() override {
-        m_viewer.reset();
-        m_worksheet.reset();
+        m_viewer = nullptr;
+        m_worksheet = nullptr;
+        m_windows.reset();
     }
 
-    // Creates both windows and shows the worksheet. Unlike start-up, which makes the viewer
-    // at the first Compute, the viewer is made here at once, so tests may reach it first.
+    // Creates the windows as start-up does, through the programs' own wiring, and shows the
+    // worksheet. The viewer is made at once (start-up makes it at the first report) unless
+    // the test asks for it not to be, so that tests may reach it before a report.
     void Start(const ScaleProfile& profile = TolvaneProfile()) { Start(profile, printer); }
 
-    void Start(const ScaleProfile& profile, TextPrinter& printerInUse) {
-        m_viewer.reset();
-        m_worksheet.reset();
+    enum class ViewerAtOnce { Yes, No };
+
+    void Start(const ScaleProfile& profile, TextPrinter& printerInUse,
+               ViewerAtOnce viewer = ViewerAtOnce::Yes) {
+        TearDown();
         m_profile = &profile;
-        m_worksheet = std::make_unique<TfrmTemplate>(profile, prompts, Directory());
-        m_viewer = std::make_unique<TfrmTemplateResults>(prompts, printerInUse, *m_worksheet);
-        m_worksheet->SetResultsViewerMaker([this]() -> TfrmTemplateResults& { return *m_viewer; });
+        m_windows = std::make_unique<ProgramWindows>(profile, prompts, printerInUse, Directory(),
+                                                     [this] { ++terminations; });
+        m_worksheet = &m_windows->Worksheet();
+        m_viewer = viewer == ViewerAtOnce::Yes ? &m_windows->Viewer() : nullptr;
         m_worksheet->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_worksheet.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_worksheet));
         m_worksheet->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_worksheet.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_worksheet));
     }
 
     // Hides the worksheet and shows it again, as a return from the viewer does.
     void Reshow() {
         m_worksheet->hide();
         m_worksheet->show();
-        Activate(m_worksheet.get());
+        Activate(m_worksheet);
     }
 
     // The offscreen platform activates a window again only when told to.
@@ -113,6 +117,8 @@ protected:
     QTemporaryDir m_dir;
     QTimer m_modalWatch;
     const ScaleProfile* m_profile = &TolvaneProfile();
-    std::unique_ptr<TfrmTemplate> m_worksheet;
-    std::unique_ptr<TfrmTemplateResults> m_viewer;
+    int terminations = 0;  // the program ended, as start-up would end it
+    std::unique_ptr<ProgramWindows> m_windows;
+    TfrmTemplate* m_worksheet = nullptr;
+    TfrmTemplateResults* m_viewer = nullptr;
 };

@@ -32,7 +32,7 @@ TEST_F(ViewerKeysTest, EveryCommandIsReachedFromTheKeyboardInEachStyle) {
         printer.jobs.clear();
         Start();
         ComputeWorkedExample();
-        Activate(m_viewer.get());
+        Activate(m_viewer);
         Results()->setFocus();
         const QString report = Results()->toPlainText();
 
@@ -69,7 +69,7 @@ TEST_F(ViewerKeysTest, CopyGivesPlainTextAndPreformattedHtml) {
     Notes()->setFocus();
     QTest::keyClicks(Notes(), QStringLiteral("<b>A & B</b> %1"));
     ComputeWorkedExample();
-    Activate(m_viewer.get());
+    Activate(m_viewer);
     Results()->setFocus();
     QTest::keyClick(Results(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Results(), Qt::Key_C, Qt::ControlModifier);

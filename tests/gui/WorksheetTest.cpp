@@ -175,7 +175,7 @@ TEST_F(WorksheetTest, ClearDataEmptiesFieldsAndNotesAndFocusesFieldOne) {
 
 TEST_F(WorksheetTest, ExitAsksAndEndsOnlyOnYes) {
     Start();
-    QSignalSpy terminate(m_worksheet.get(), &TfrmTemplate::terminateRequested);
+    QSignalSpy terminate(m_worksheet, &TfrmTemplate::terminateRequested);
     TypeScores({"100"});
     prompts.confirmAnswer = false;
     Click("ExitBtn");
@@ -192,7 +192,7 @@ TEST_F(WorksheetTest, ExitAsksAndEndsOnlyOnYes) {
 
 TEST_F(WorksheetTest, ClosingTheWindowEndsWithoutAsking) {
     Start();
-    QSignalSpy terminate(m_worksheet.get(), &TfrmTemplate::terminateRequested);
+    QSignalSpy terminate(m_worksheet, &TfrmTemplate::terminateRequested);
     m_worksheet->close();
     EXPECT_EQ(terminate.count(), 1);
     EXPECT_TRUE(prompts.shown.empty());
