@@ -2,10 +2,14 @@
 
 #include "platform_qt/RegionalSettings.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace {
@@ -89,7 +93,64 @@ QString NotesInsertion(const QString& incoming, qsizetype room) {
 }
 
 NotesTextEdit::NotesTextEdit(int maxLength, int margin, QWidget* parent)
-    : WholeLinesTextEdit(margin, parent), m_maxLength(maxLength) {}
+    : WholeLinesTextEdit(margin, parent), m_maxLength(maxLength) {
+    connect(this, &QPlainTextEdit::textChanged, this, &NotesTextEdit::KeepWithinLimit);
+}
+
+void NotesTextEdit::SetHeights(int shortHeight, int tallHeight) {
+    m_shortHeight = shortHeight;
+    m_tallHeight = tallHeight;
+}
+
+void NotesTextEdit::GrowTo(int height) {
+    resize(width(), height);
+}
+
+void NotesTextEdit::keyReleaseEvent(QKeyEvent* event) {
+    WholeLinesTextEdit::keyReleaseEvent(event);
+    if (!hasFocus()) {
+        return;  // the key (Tab) that moved the focus away was released elsewhere
+    }
+    if (DisplayedLines().size() > 1 || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        GrowTo(m_tallHeight);
+    }
+}
+
+void NotesTextEdit::focusInEvent(QFocusEvent* event) {
+    WholeLinesTextEdit::focusInEvent(event);
+    if (DisplayedLines().size() > 1) {
+        GrowTo(m_tallHeight);
+    }
+}
+
+void NotesTextEdit::focusOutEvent(QFocusEvent* event) {
+    WholeLinesTextEdit::focusOutEvent(event);
+    GrowTo(m_shortHeight);
+}
+
+std::vector<std::string> NotesTextEdit::DisplayedLines() const {
+    std::vector<std::string> lines;
+    QTextDocument* document = this->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block);  // lays the block out at the field's width
+        const QString text = block.text();
+        const QTextLayout* textLayout = block.layout();
+        if (textLayout == nullptr || textLayout->lineCount() == 0) {
+            lines.push_back(text.toStdString());
+            continue;
+        }
+        for (int i = 0; i < textLayout->lineCount(); ++i) {
+            const QTextLine line = textLayout->lineAt(i);
+            lines.push_back(text.mid(line.textStart(), line.textLength()).toStdString());
+        }
+    }
+    if (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
 
 void NotesTextEdit::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || !source->hasText() || isReadOnly()) {

@@ -18,9 +18,20 @@ bool IsRefusedInNotes(QChar c);
 // `incoming` is looked at, however long it is.
 QString NotesInsertion(const QString& incoming, qsizetype room);
 
+#include <string>
+#include <vector>
+
 class NotesTextEdit : public WholeLinesTextEdit {
 public:
     NotesTextEdit(int maxLength, int margin, QWidget* parent);
+
+    // The box is short while it holds one line and has not the keyboard; with the keyboard
+    // it grows to the tall height once a second line shows or Return is pressed.
+    void SetHeights(int shortHeight, int tallHeight);
+
+    // The notes as the box displays them: one entry per displayed line, wrapped pieces
+    // included, without an empty last line.
+    std::vector<std::string> DisplayedLines() const;
 
     // Keeps the text within the limit after an edit that did not come through a paste (a
     // typed character, an input method's text), taking the excess from just before the
@@ -29,11 +40,18 @@ public:
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void DropRefused();
     void TrimExcess();
 
+    void GrowTo(int height);
+
     int m_maxLength;
+    int m_shortHeight = 0;
+    int m_tallHeight = 0;
     bool m_adjusting = false;  // the adjustments change the text too
 };

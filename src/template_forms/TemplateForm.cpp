@@ -25,6 +25,7 @@
 #include "template/ResultsReport.h"
 #include "template_forms/ExitQuestion.h"
 #include "template_forms/NotesField.h"
+#include "template_forms/ScoreFieldKeys.h"
 #include "template_forms/TemplateResults.h"
 #include "template_forms/WindowControls.h"
 
@@ -37,23 +38,6 @@ constexpr int RowSpacing = 40;
 constexpr int NotesCaptionRoom = 92;      // from the caption's left edge to the notes field
 constexpr int NotesTextMargin = 2;        // pixels around the text of the notes
 constexpr int DescriptionTextMargin = 4;  // the box's usual margin
-
-// The character a key press types, as the edit field would receive it: control keys
-// (Ctrl+C, Ctrl+V) give their control character; keys that move or delete give none.
-std::optional<char32_t> CharacterOfKey(const QKeyEvent& event) {
-    if (event.key() == Qt::Key_Delete) {
-        return std::nullopt;
-    }
-    if ((event.modifiers() & Qt::ControlModifier) != 0 && event.key() >= Qt::Key_A &&
-        event.key() <= Qt::Key_Z) {
-        return static_cast<char32_t>(event.key() - Qt::Key_A + 1);
-    }
-    const QList<uint> text = event.text().toUcs4();
-    if (text.isEmpty()) {
-        return std::nullopt;
-    }
-    return static_cast<char32_t>(text.front());
-}
 
 // Screen readers meet the worksheet as the program's main window (a frame), not as an
 // unnamed area of some other window, which a plain widget would be.
@@ -88,7 +72,12 @@ TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
     FormCreate();
 }
 
+std::vector<std::string> TfrmTemplate::DisplayedNotesLines() const {
+    return memoComments->DisplayedLines();
+}
+
 void TfrmTemplate::BuildControls() {
+    m_fieldKeys = new ScoreFieldKeys(m_prompts, this);
     DescripFld = new WholeLinesTextEdit(DescriptionTextMargin, this);
     DescripFld->setObjectName(QStringLiteral("DescripFld"));
     DescripFld->setGeometry(12, 7, 768, 94);
@@ -125,7 +114,7 @@ void TfrmTemplate::BuildControls() {
         m_fields[i]->setObjectName(k == 7 ? QStringLiteral("txtinput8")
                                           : QStringLiteral("txtInput%1").arg(k + 1));
         m_fields[i]->setGeometry(688, 24 + RowSpacing * k, 56, 24);
-        m_fields[i]->installEventFilter(this);
+        m_fieldKeys->Watch(*m_fields[i]);
         m_labels[i]->setBuddy(m_fields[i]);  // screen readers name the field by its label
     }
     // The fields are all alike: one font, fitted once.
@@ -137,6 +126,7 @@ void TfrmTemplate::BuildControls() {
 
     // Created after the panels so that, grown to 70 pixels, it lies over Panel1.
     memoComments = new NotesTextEdit(NotesMaxLength, NotesTextMargin, this);
+    memoComments->SetHeights(NotesShortHeight, NotesTallHeight);
     memoComments->setObjectName(QStringLiteral("memoComments"));
     memoComments->setAccessibleName(QStringLiteral("User's Notes"));
     memoComments->setGeometry(112, 110, 666, NotesShortHeight);
@@ -146,8 +136,6 @@ void TfrmTemplate::BuildControls() {
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoComments->setTabChangesFocus(true);
-    memoComments->installEventFilter(this);
-    connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmTemplate::memoCommentsChange);
     lblComments->setBuddy(memoComments);
 
     pan1 = MakePanel(this, "pan1", {12, 500, 768, 49}, QFrame::Sunken);
@@ -260,116 +248,6 @@ void TfrmTemplate::DescripFldChange() {
     const bool scrolls = DescripFld->toPlainText().size() > DescriptionScrollLength;
     DescripFld->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
                                                    : Qt::ScrollBarAlwaysOff);
-}
-
-std::vector<std::string> TfrmTemplate::DisplayedNotesLines() const {
-    std::vector<std::string> lines;
-    QTextDocument* document = memoComments->document();
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        layout->blockBoundingRect(block);  // lays the block out at the field's width
-        const QString text = block.text();
-        const QTextLayout* textLayout = block.layout();
-        if (textLayout == nullptr || textLayout->lineCount() == 0) {
-            lines.push_back(text.toStdString());
-            continue;
-        }
-        for (int i = 0; i < textLayout->lineCount(); ++i) {
-            const QTextLine line = textLayout->lineAt(i);
-            lines.push_back(text.mid(line.textStart(), line.textLength()).toStdString());
-        }
-    }
-    if (!lines.empty() && lines.back().empty()) {
-        lines.pop_back();
-    }
-    return lines;
-}
-
-void TfrmTemplate::memoCommentsKeyUp(int key) {
-    if (!memoComments->hasFocus()) {
-        return;  // the key (Tab) that moved the focus away was released elsewhere
-    }
-    if (DisplayedNotesLines().size() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter) {
-        memoComments->resize(memoComments->width(), NotesTallHeight);
-    }
-}
-
-void TfrmTemplate::memoCommentsEnter() {
-    if (DisplayedNotesLines().size() > 1) {
-        memoComments->resize(memoComments->width(), NotesTallHeight);
-    }
-}
-
-void TfrmTemplate::memoCommentsExit() {
-    memoComments->resize(memoComments->width(), NotesShortHeight);
-}
-
-void TfrmTemplate::memoCommentsChange() {
-    memoComments->KeepWithinLimit();
-}
-
-int TfrmTemplate::FieldIndexOf(const QObject* watched) const {
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i] == watched) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == memoComments) {
-        switch (event->type()) {
-            case QEvent::KeyRelease:
-                memoCommentsKeyUp(static_cast<QKeyEvent*>(event)->key());
-                break;
-            case QEvent::FocusIn:
-                memoCommentsEnter();
-                break;
-            case QEvent::FocusOut:
-                memoCommentsExit();
-                break;
-            default:
-                break;
-        }
-        return false;
-    }
-    const int field = FieldIndexOf(watched);
-    if (field >= 0 && event->type() == QEvent::KeyPress) {
-        return txtInputKeyPress(field, static_cast<QKeyEvent*>(event));
-    }
-    // A held key repeats presses and releases; the limit acts on the real release.
-    if (field >= 0 && event->type() == QEvent::KeyRelease &&
-        !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-        txtInputKeyUp(field);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TfrmTemplate::txtInputKeyPress(int field, QKeyEvent* event) {
-    const std::optional<char32_t> typed = CharacterOfKey(*event);
-    if (!typed) {
-        return false;  // arrows, Home, End, Delete move and delete as usual
-    }
-    const char accepted = FilterNumericKey(*typed, m_prompts);
-    if (accepted == '\0') {
-        return true;
-    }
-    if (static_cast<char32_t>(accepted) != *typed) {
-        m_fields[static_cast<std::size_t>(field)]->insert(QString(QLatin1Char(accepted)));
-        return true;
-    }
-    return false;
-}
-
-void TfrmTemplate::txtInputKeyUp(int field) {
-    QLineEdit* edit = m_fields[static_cast<std::size_t>(field)];
-    if (CodePointCount(edit->text()) <= static_cast<qsizetype>(MaxScoreLength)) {
-        return;
-    }
-    const std::string kept = LimitInputLength(edit->text().toStdString(), m_prompts);
-    edit->setText(QString::fromStdString(kept));
-    edit->selectAll();
 }
 
 void TfrmTemplate::btnclearDataClick() {

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class NotesTextEdit;
+class ScoreFieldKeys;
 class QPushButton;
 class Prompts;
 class TfrmTemplateResults;
@@ -56,7 +57,6 @@ public slots:
     void ExitBtnClick();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -65,17 +65,10 @@ private:
     void FormCreate();
     void FormShow();
     void DescripFldChange();
-    void memoCommentsKeyUp(int key);
-    void memoCommentsEnter();
-    void memoCommentsExit();
-    void memoCommentsChange();
-    bool txtInputKeyPress(int field, QKeyEvent* event);
-    void txtInputKeyUp(int field);
     void ApplyRowVisibility();
     void RestoreEntries();
     std::string EntriesPath() const;
     void ShowResults(const ResultArray& results);
-    int FieldIndexOf(const QObject* watched) const;
 
     const ScaleProfile& m_profile;
     Prompts& m_prompts;
@@ -93,6 +86,7 @@ private:
     std::array<QLabel*, WorksheetFieldCount> m_labels{};
     std::array<QLineEdit*, WorksheetFieldCount> m_fields{};
     QFrame* pan1 = nullptr;
+    ScoreFieldKeys* m_fieldKeys = nullptr;
     QPushButton* cmdCompute = nullptr;
     QPushButton* btnclearData = nullptr;
     QPushButton* ExitBtn = nullptr;

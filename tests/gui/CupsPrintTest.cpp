@@ -15,6 +15,7 @@
 
 #include "FileTools.h"
 #include "GuiFixture.h"
+#include "PrintedPages.h"
 #include "RunTool.h"
 #include "TestData.h"
 #include "platform_qt/QtTextPrinter.h"
@@ -52,8 +53,9 @@ protected:
         return files;
     }
 
-    // Waits for the queue to write a PDF that is new or newer than before, and returns its text.
-    std::string NextPrintedText(const QMap<QString, QDateTime>& before) {
+    // Waits for the queue to write a PDF that is new or newer than before, and returns its
+    // pages.
+    std::vector<PrintedPage> NextPrintedPages(const QMap<QString, QDateTime>& before) {
         const QDateTime deadline = QDateTime::currentDateTime().addSecs(60);
         while (QDateTime::currentDateTime() < deadline) {
             const QMap<QString, QDateTime> now = PdfFiles();
@@ -63,8 +65,7 @@ protected:
                 }
                 const QString path = m_output.filePath(file.key());
                 QTest::qWait(500);  // let it finish
-                return RunTool(QStringLiteral("pdftotext"),
-                               {QStringLiteral("-layout"), path, QStringLiteral("-")});
+                return PrintedPages(path);
             }
             QTest::qWait(200);
         }
@@ -92,8 +93,10 @@ TEST_F(CupsPrintTest, PrintAllAndPrintSelectionReachThePrinter) {
         const auto before = PdfFiles();
         Find<QAction>("mnuPrint")->trigger();
         EXPECT_TRUE(prompts.Errors().empty());
-        EXPECT_EQ(WordsOfLines(NextPrintedText(before)),
-                  WordsOfLines(ReadFixture("tolvane_worked_example.txt")));
+        const std::vector<PrintedPage> pages = NextPrintedPages(before);
+        EXPECT_EQ(PrintedBody(pages), WordsOfLines(ReadFixture("tolvane_worked_example.txt")));
+        ASSERT_EQ(pages.size(), 1U);
+        EXPECT_EQ(pages[0].Footer.at(0), TolvaneProfile().ProgramTitle);
     }
 
     QTextCursor cursor = Results()->textCursor();
@@ -103,7 +106,7 @@ TEST_F(CupsPrintTest, PrintAllAndPrintSelectionReachThePrinter) {
     const auto before = PdfFiles();
     Find<QAction>("mnuPrintSelection")->trigger();
     EXPECT_TRUE(prompts.Errors().empty());
-    EXPECT_EQ(WordsOfLines(NextPrintedText(before)), std::vector<std::string>{"TOLVANE.EXE"});
+    EXPECT_EQ(PrintedBody(NextPrintedPages(before)), std::vector<std::string>{"TOLVANE.EXE"});
 }
 
 // A print service that takes connections and never answers, as a scheduler that hangs.

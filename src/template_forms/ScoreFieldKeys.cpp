@@ -1,0 +1,78 @@
+#include "template_forms/ScoreFieldKeys.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <optional>
+#include <string>
+
+#include "platform/Prompts.h"
+#include "platform_qt/RegionalSettings.h"
+#include "template/Metrics_Papers.h"
+
+namespace {
+
+// The character a key press types, as the edit field would receive it: control keys
+// (Ctrl+C, Ctrl+V) give their control character; keys that move or delete give none.
+std::optional<char32_t> CharacterOfKey(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Delete) {
+        return std::nullopt;
+    }
+    if ((event.modifiers() & Qt::ControlModifier) != 0 && event.key() >= Qt::Key_A &&
+        event.key() <= Qt::Key_Z) {
+        return static_cast<char32_t>(event.key() - Qt::Key_A + 1);
+    }
+    const QList<uint> text = event.text().toUcs4();
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(text.front());
+}
+
+}  // namespace
+
+ScoreFieldKeys::ScoreFieldKeys(Prompts& prompts, QObject* parent)
+    : QObject(parent), m_prompts(prompts) {}
+
+void ScoreFieldKeys::Watch(QLineEdit& field) {
+    field.installEventFilter(this);
+}
+
+bool ScoreFieldKeys::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field == nullptr) {
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        return txtInputKeyPress(*field, *static_cast<QKeyEvent*>(event));
+    }
+    // A held key repeats presses and releases; the limit acts on the real release.
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        txtInputKeyUp(*field);
+    }
+    return false;
+}
+
+bool ScoreFieldKeys::txtInputKeyPress(QLineEdit& field, const QKeyEvent& event) {
+    const std::optional<char32_t> typed = CharacterOfKey(event);
+    if (!typed) {
+        return false;  // arrows, Home, End, Delete move and delete as usual
+    }
+    const char accepted = FilterNumericKey(*typed, m_prompts);
+    if (accepted == '\0') {
+        return true;
+    }
+    if (static_cast<char32_t>(accepted) != *typed) {
+        field.insert(QString(QLatin1Char(accepted)));
+        return true;
+    }
+    return false;
+}
+
+void ScoreFieldKeys::txtInputKeyUp(QLineEdit& field) {
+    if (CodePointCount(field.text()) <= static_cast<qsizetype>(MaxScoreLength)) {
+        return;
+    }
+    const std::string kept = LimitInputLength(field.text().toStdString(), m_prompts);
+    field.setText(QString::fromStdString(kept));
+    field.selectAll();
+}
