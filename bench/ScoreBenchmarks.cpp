@@ -80,8 +80,7 @@ void BM_ComputeThroughTheWindows(benchmark::State& state) {
     FakePrompts prompts;
     FakePrinter printer;
     const QTemporaryDir entries;
-    ProgramWindows windows(TolvaneProfile(), prompts, printer, entries.path().toStdString(),
-                           [] {});
+    ProgramWindows windows(TolvaneProfile(), prompts, printer, entries.path().toStdString(), [] {});
     TfrmTemplate& worksheet = windows.Worksheet();
     TfrmTemplateResults& viewer = windows.Viewer();
     const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);
@@ -136,9 +135,9 @@ void BM_PasteIntoNotes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PasteIntoNotes)
-    ->Arg(64 * 1024)
-    ->Arg(256 * 1024)
-    ->Arg(1024 * 1024)
+    ->Arg(int64_t{64} * 1024)
+    ->Arg(int64_t{256} * 1024)
+    ->Arg(int64_t{1024} * 1024)
     ->Unit(benchmark::kMillisecond);
 
 // The viewer's text as a PDF document, with `state.range(0)` reports in it: the pages as

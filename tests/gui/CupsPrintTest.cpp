@@ -192,7 +192,7 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
         waited.start();
         Find<QAction>("mnuPrint")->trigger();
         // The window waits a bounded time, not the print library's minutes.
-        EXPECT_LT(waited.elapsed(), 3 * 1000 * PrintServiceBound.count());
+        EXPECT_LT(waited.elapsed(), int64_t{3000} * PrintServiceBound.count());
         ASSERT_EQ(prompts.shown.size(), 1U);
         EXPECT_EQ(prompts.shown[0].kind, row.shownAs);
         EXPECT_EQ(prompts.shown[0].text, row.message);
