@@ -23,6 +23,7 @@
 #include "platform_qt/TitleBar.h"
 #include "template/Metrics_Papers.h"
 #include "template/ResultsReport.h"
+#include "template/WorksheetRows.h"
 #include "template_forms/ExitQuestion.h"
 #include "template_forms/NotesField.h"
 #include "template_forms/ScoreFieldKeys.h"
@@ -186,10 +187,7 @@ void TfrmTemplate::RestoreEntries() {
     if (!content) {
         return;
     }
-    const int count = m_storedFieldCount == WorksheetFieldCount
-                          ? WorksheetFieldCount
-                          : std::clamp(m_storedFieldCount, 0, WorksheetFieldCount - 1);
-    const EntriesReading reading = ReadEntries(*content, count);
+    const EntriesReading reading = ReadEntries(*content, RestoredFieldCount(m_storedFieldCount));
     for (std::size_t i = 0; i < reading.Values.size(); ++i) {
         m_fields[i]->setText(QString::fromStdString(RestoredFieldText(reading.Values[i])));
     }
@@ -201,7 +199,7 @@ void TfrmTemplate::RestoreEntries() {
 
 void TfrmTemplate::ApplyRowVisibility() {
     for (int k = 1; k <= WorksheetFieldCount; ++k) {
-        const bool shown = k < WorksheetFieldCount ? m_fieldCount >= k : m_fieldCount == k;
+        const bool shown = RowShown(k, m_fieldCount);
         const auto i = static_cast<std::size_t>(k - 1);
         m_labels[i]->setVisible(shown);
         m_fields[i]->setVisible(shown);
@@ -232,10 +230,8 @@ void TfrmTemplate::FormShow() {
     }
     raise();
     activateWindow();
-    const int n = m_storedFieldCount;
-    if (n >= 1 && n <= WorksheetFieldCount - 1) {
-        QLineEdit* next = m_fields[static_cast<std::size_t>(n)];
-        (next->isVisibleTo(this) ? next : m_fields[static_cast<std::size_t>(n - 1)])->setFocus();
+    if (const std::optional<int> row = RowFocusedOnShow(m_storedFieldCount, m_fieldCount)) {
+        m_fields[static_cast<std::size_t>(*row - 1)]->setFocus();
     }
 }
 
