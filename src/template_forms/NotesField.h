@@ -33,11 +33,6 @@ public:
     // included, without an empty last line.
     std::vector<std::string> DisplayedLines() const;
 
-    // Keeps the text within the limit after an edit that did not come through a paste (a
-    // typed character, an input method's text), taking the excess from just before the
-    // cursor, and drops refused characters. Called on every change of the text.
-    void KeepWithinLimit();
-
 protected:
     void insertFromMimeData(const QMimeData* source) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -45,6 +40,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Keeps the text within the limit after an edit that did not come through a paste (a
+    // typed character, an input method's text), taking the excess from just before the
+    // cursor, and drops refused characters. Called on every change of the text.
+    void KeepWithinLimit();
     void DropRefused();
     void TrimExcess();
 

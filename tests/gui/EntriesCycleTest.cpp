@@ -39,6 +39,24 @@ TEST_F(EntriesCycleTest, ComputeStoresAndTheNextStartRestores) {
     EXPECT_EQ(Focused(), Field(1));
 }
 
+// A copy of the scores that a program killed while writing left under a temporary name is
+// removed at the next start, and by Clear Data; a file of another name is kept.
+TEST_F(EntriesCycleTest, StartAndClearDataRemoveWhatAKilledWriteLeftBehind) {
+    const std::string stale = Directory() + "/.TOLVANE.txt.tmp-a1B2c3";
+    const std::string other = Directory() + "/.results.txt.tmp-a1B2c3";
+    for (const std::string& path : {stale, other}) {
+        ReplaceFileContents(path, "100 85 115 70 130    ", LinkAtPath::Follow);
+    }
+    Start();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(other));
+
+    ReplaceFileContents(stale, "100 85 115 70 130    ", LinkAtPath::Follow);
+    Click("btnclearData");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}
+
 TEST_F(EntriesCycleTest, EachProgramKeepsItsOwnFile) {
     Start(MerrowinProfile());
     ComputeWorkedExample();
