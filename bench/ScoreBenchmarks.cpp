@@ -21,6 +21,7 @@
 #include "template_forms/ProgramWindows.h"
 #include "template_forms/TemplateForm.h"
 #include "template_forms/TemplateResults.h"
+#include "template_forms/WorksheetLayout.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void BM_PasteIntoNotes(benchmark::State& state) {
         notes->clear();
         QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
     }
-    if (notes->toPlainText().size() != TfrmTemplate::NotesMaxLength) {
+    if (notes->toPlainText().size() != NotesMaxLength) {
         state.SkipWithError("the notes did not keep 250 characters");
     }
 }

@@ -11,14 +11,9 @@
 
 #include "programs/ScaleProfile.h"
 #include "template/EntriesFile.h"
+#include "template_forms/WorksheetLayout.h"
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class NotesTextEdit;
 class ScoreFieldKeys;
-class QPushButton;
 class Prompts;
 class TfrmTemplateResults;
 
@@ -43,10 +38,6 @@ public:
     // pieces included, without an empty last line.
     std::vector<std::string> DisplayedNotesLines() const;
 
-    static constexpr int NotesMaxLength = 250;  // characters, cut silently
-    static constexpr int NotesShortHeight = 25;
-    static constexpr int NotesTallHeight = 70;
-
 signals:
     // The user ended the program (Exit confirmed, or the window closed).
     void terminateRequested();
@@ -61,7 +52,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildControls();
     void FormCreate();
     void FormShow();
     void DescripFldChange();
@@ -78,16 +68,6 @@ private:
     int m_fieldCount = 0;
     int m_storedFieldCount = 0;
 
-    QPlainTextEdit* DescripFld = nullptr;
-    QFrame* Panel3 = nullptr;
-    QLabel* lblComments = nullptr;
-    NotesTextEdit* memoComments = nullptr;
-    QFrame* Panel1 = nullptr;
-    std::array<QLabel*, WorksheetFieldCount> m_labels{};
-    std::array<QLineEdit*, WorksheetFieldCount> m_fields{};
-    QFrame* pan1 = nullptr;
+    WorksheetControls m_ui;
     ScoreFieldKeys* m_fieldKeys = nullptr;
-    QPushButton* cmdCompute = nullptr;
-    QPushButton* btnclearData = nullptr;
-    QPushButton* ExitBtn = nullptr;
 };

@@ -2,30 +2,21 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFrame>
-#include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QVBoxLayout>
 
 #include "platform/FileIo.h"
 #include "platform/Prompts.h"
 #include "platform/TextPrinter.h"
-#include "platform_qt/Fonts.h"
-#include "platform_qt/TitleBar.h"
 #include "template_forms/ExitQuestion.h"
 #include "template_forms/ResultsTextEdit.h"
 #include "template_forms/WindowControls.h"
 
 namespace {
-
-constexpr int ButtonPixelHeight = 13;  // the worksheet's buttons' size, bold
-constexpr int MenuPixelHeight = 11;    // smaller than the buttons: the menu is secondary
-constexpr int ResultsPointSize = 9;    // 101 report columns fit the box at whole pixels
 
 bool NamesPdf(const std::string& fileName) {
     return QString::fromStdString(fileName).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
@@ -48,104 +39,37 @@ TfrmTemplateResults::TfrmTemplateResults(Prompts& prompts, TextPrinter& printer,
     setObjectName(QStringLiteral("frmTemplateResults"));
     setWindowTitle(QStringLiteral("Output"));
     setWindowIcon(worksheet.windowIcon());  // the program's
-    setFont(SystemFont(MenuPixelHeight));
-    BuildControls();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
+    m_ui = LayOutViewer(*this);
+    connect(m_ui.cmdSaveOutput, &QPushButton::clicked, this,
+            &TfrmTemplateResults::cmdSaveOutputClick);
+    connect(m_ui.cmdClearResults, &QPushButton::clicked, this,
+            &TfrmTemplateResults::cmdClearResultsClick);
+    connect(m_ui.cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
+    connect(m_ui.cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
+    connect(m_ui.mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
+    connect(m_ui.mnuPrintSelection, &QAction::triggered, this,
+            &TfrmTemplateResults::mnuPrintSelectionClick);
+    ConnectKeys();
     CentreOnScreen(*this);
-    memoResults->clear();
+    m_ui.memoResults->clear();
 }
 
-void TfrmTemplateResults::BuildControls() {
-    auto* menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("MainMenu1"));
-    // Alt+P opens the menu; without the access key the results box took Alt+P as a "p".
-    QMenu* file = menuBar->addMenu(QStringLiteral("&Printer options..."));
-    file->setObjectName(QStringLiteral("File1"));
-    mnuPrint = file->addAction(QStringLiteral("Print All"));
-    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    mnuPrint->setShortcut(QKeySequence::Print);
-    mnuPrintSelection = file->addAction(QStringLiteral("Print Selection"));
-    mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
-    if (UsesOwnTitleBars()) {
-        // The program's title bar, with no buttons, above the menu.
-        TakeAwayToolkitTitleBar(*this);
-        auto* top = new QWidget(this);
-        auto* stack = new QVBoxLayout(top);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(0);
-        stack->addWidget(new TitleBar(*this, TitleBarButtons::None));
-        stack->addWidget(menuBar);
-        setMenuWidget(top);
-    } else {
-        setMenuBar(menuBar);
-    }
-
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("clientArea"));
-    client->setFixedSize(792, 554);
-    setCentralWidget(client);
-
-    Panel1 = MakePanel(client, "Panel1", {12, 2, 765, 468}, QFrame::Raised);
-    memoResults = new ResultsTextEdit(Panel1);
-    memoResults->setObjectName(QStringLiteral("memoResults"));
-    memoResults->setGeometry(8, 8, 749, 452);
-    QFont resultsFont = FixedPitchFont();
-    resultsFont.setPointSize(ResultsPointSize);
-    memoResults->setFont(resultsFont);
-    memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memoResults->setTabChangesFocus(true);  // Tab moves on to the buttons
-    memoResults->setAccessibleName(QStringLiteral("Results"));
-    // The report is black on white, as printed, under any desktop theme.
-    UsePaperColours(*memoResults);
-    QPalette resultsPalette = memoResults->palette();
-    // The selection stays as visible when the box has lost the focus to the menu.
-    resultsPalette.setColor(QPalette::Inactive, QPalette::Highlight,
-                            resultsPalette.color(QPalette::Active, QPalette::Highlight));
-    resultsPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                            resultsPalette.color(QPalette::Active, QPalette::HighlightedText));
-    memoResults->setPalette(resultsPalette);
-
-    Panel2 = MakePanel(client, "Panel2", {12, 482, 765, 49}, QFrame::Sunken);
-    const QFont buttonFont = SystemFont(ButtonPixelHeight, true);
-    const auto button = [&](const char* name, const char* caption, int left) {
-        return MakeButton(client, name, QString::fromLatin1(caption), {left, 488, 161, 37},
-                          buttonFont);
-    };
-    cmdSaveOutput = button("cmdSaveOutput", "Save Output", 28);
-    cmdClearResults = button("cmdClearResults", "Clear Results", 220);
-    cmdReturn = button("cmdReturn", "Return to Worksheet", 411);
-    cmdExit = button("cmdExit", "Exit", 603);
-
-    setTabOrder(memoResults, cmdSaveOutput);
-    setTabOrder(cmdSaveOutput, cmdClearResults);
-    setTabOrder(cmdClearResults, cmdReturn);
-    setTabOrder(cmdReturn, cmdExit);
-    cmdReturn->setFocus();
-
-    connect(cmdSaveOutput, &QPushButton::clicked, this, &TfrmTemplateResults::cmdSaveOutputClick);
-    connect(cmdClearResults, &QPushButton::clicked, this,
-            &TfrmTemplateResults::cmdClearResultsClick);
-    connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
-    connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
-    connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
+void TfrmTemplateResults::ConnectKeys() {
     auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
     connect(saveShortcut, &QShortcut::activated, this, &TfrmTemplateResults::cmdSaveOutputClick);
-    cmdSaveOutput->setToolTip(
+    m_ui.cmdSaveOutput->setToolTip(
         QStringLiteral("Save Output (%1)")
             .arg(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
     // F10 opens the menu in every style, also where a lone Alt does not reach the menu bar.
     auto* menuShortcut = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuShortcut, &QShortcut::activated, menuBar,
-            [menuBar, file] { menuBar->setActiveAction(file->menuAction()); });
-    connect(mnuPrintSelection, &QAction::triggered, this,
-            &TfrmTemplateResults::mnuPrintSelectionClick);
+    connect(
+        menuShortcut, &QShortcut::activated, m_ui.MainMenu1,
+        [menu = m_ui.MainMenu1, file = m_ui.File1] { menu->setActiveAction(file->menuAction()); });
 }
 
 bool TfrmTemplateResults::HoldsLines() const {
     // Asked of the document, not of a copy of its text, which grows with every report.
-    return !memoResults->document()->isEmpty();
+    return !m_ui.memoResults->document()->isEmpty();
 }
 
 void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
@@ -154,20 +78,20 @@ void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
         block += QString::fromStdString(line);
         block += QLatin1Char('\n');
     }
-    QTextCursor end(memoResults->document());
+    QTextCursor end(m_ui.memoResults->document());
     end.movePosition(QTextCursor::End);
     if (!end.block().text().isEmpty()) {
         block.prepend(QLatin1Char('\n'));  // the user typed at the end: a report starts anew
     }
     end.insertText(block);
     // An appended report is not the user's edit: undo reaches back no further than this.
-    memoResults->document()->clearUndoRedoStacks();
-    memoResults->moveCursor(QTextCursor::End);
-    memoResults->ensureCursorVisible();
+    m_ui.memoResults->document()->clearUndoRedoStacks();
+    m_ui.memoResults->moveCursor(QTextCursor::End);
+    m_ui.memoResults->ensureCursorVisible();
 }
 
 std::string TfrmTemplateResults::SavedText() const {
-    QString text = memoResults->toPlainText();
+    QString text = m_ui.memoResults->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text.toStdString();
 }
@@ -202,7 +126,7 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
 }
 
 void TfrmTemplateResults::cmdClearResultsClick() {
-    memoResults->clear();
+    m_ui.memoResults->clear();
 }
 
 void TfrmTemplateResults::cmdReturnClick() {
@@ -226,7 +150,7 @@ void TfrmTemplateResults::PrintLines(const std::string& text) {
 }
 
 std::string TfrmTemplateResults::PrintedText() const {
-    return WithLineFeeds(memoResults->toPlainText());
+    return WithLineFeeds(m_ui.memoResults->toPlainText());
 }
 
 void TfrmTemplateResults::mnuPrintClick() {
@@ -234,7 +158,7 @@ void TfrmTemplateResults::mnuPrintClick() {
 }
 
 void TfrmTemplateResults::mnuPrintSelectionClick() {
-    const QString selection = memoResults->textCursor().selectedText();
+    const QString selection = m_ui.memoResults->textCursor().selectedText();
     if (selection.isEmpty()) {
         m_prompts.Warning("You have not selected any text.");
         return;

@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
-class QAction;
-class QFrame;
-class QPlainTextEdit;
-class ResultsTextEdit;
-class QPushButton;
+#include "template_forms/ViewerLayout.h"
+
 class Prompts;
 class TextPrinter;
 
@@ -51,7 +48,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildControls();
+    void ConnectKeys();
     void PrintLines(const std::string& text);
     std::string PrintedText() const;  // the whole text as it is printed
 
@@ -60,13 +57,5 @@ private:
     QWidget& m_worksheet;
     std::string m_lastSaveName = ProposedFileName;
 
-    QFrame* Panel1 = nullptr;
-    ResultsTextEdit* memoResults = nullptr;
-    QFrame* Panel2 = nullptr;
-    QPushButton* cmdSaveOutput = nullptr;
-    QPushButton* cmdClearResults = nullptr;
-    QPushButton* cmdReturn = nullptr;
-    QPushButton* cmdExit = nullptr;
-    QAction* mnuPrint = nullptr;
-    QAction* mnuPrintSelection = nullptr;
+    ViewerControls m_ui;
 };

@@ -1,0 +1,108 @@
+#include "template_forms/ViewerLayout.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform_qt/Fonts.h"
+#include "platform_qt/TitleBar.h"
+#include "template_forms/ResultsTextEdit.h"
+#include "template_forms/WindowControls.h"
+
+namespace {
+
+constexpr int ButtonPixelHeight = 13;  // the worksheet's buttons' size, bold
+constexpr int MenuPixelHeight = 11;    // smaller than the buttons: the menu is secondary
+constexpr int ResultsPointSize = 9;    // 101 report columns fit the box at whole pixels
+
+void MakeMenu(QMainWindow& window, ViewerControls& controls) {
+    auto* menuBar = new QMenuBar(&window);
+    menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    // Alt+P opens the menu; without the access key the results box took Alt+P as a "p".
+    QMenu* file = menuBar->addMenu(QStringLiteral("&Printer options..."));
+    file->setObjectName(QStringLiteral("File1"));
+    controls.mnuPrint = file->addAction(QStringLiteral("Print All"));
+    controls.mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    controls.mnuPrint->setShortcut(QKeySequence::Print);
+    controls.mnuPrintSelection = file->addAction(QStringLiteral("Print Selection"));
+    controls.mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
+    controls.MainMenu1 = menuBar;
+    controls.File1 = file;
+    if (!UsesOwnTitleBars()) {
+        window.setMenuBar(menuBar);
+        return;
+    }
+    // The program's title bar, with no buttons, above the menu.
+    TakeAwayToolkitTitleBar(window);
+    auto* top = new QWidget(&window);
+    auto* stack = new QVBoxLayout(top);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(new TitleBar(window, TitleBarButtons::None));
+    stack->addWidget(menuBar);
+    window.setMenuWidget(top);
+}
+
+ResultsTextEdit* MakeResultsBox(QWidget& panel) {
+    auto* results = new ResultsTextEdit(&panel);
+    results->setObjectName(QStringLiteral("memoResults"));
+    results->setGeometry(8, 8, 749, 452);
+    QFont font = FixedPitchFont();
+    font.setPointSize(ResultsPointSize);
+    results->setFont(font);
+    results->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    results->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    results->setTabChangesFocus(true);  // Tab moves on to the buttons
+    results->setAccessibleName(QStringLiteral("Results"));
+    // The report is black on white, as printed, under any desktop theme.
+    UsePaperColours(*results);
+    QPalette palette = results->palette();
+    // The selection stays as visible when the box has lost the focus to the menu.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    results->setPalette(palette);
+    return results;
+}
+
+}  // namespace
+
+ViewerControls LayOutViewer(QMainWindow& window) {
+    window.setFont(SystemFont(MenuPixelHeight));
+    ViewerControls controls;
+    MakeMenu(window, controls);
+
+    auto* client = new QWidget(&window);
+    client->setObjectName(QStringLiteral("clientArea"));
+    client->setFixedSize(792, 554);
+    window.setCentralWidget(client);
+
+    controls.memoResults =
+        MakeResultsBox(*MakePanel(client, "Panel1", {12, 2, 765, 468}, QFrame::Raised));
+
+    MakePanel(client, "Panel2", {12, 482, 765, 49}, QFrame::Sunken);
+    const QFont buttonFont = SystemFont(ButtonPixelHeight, true);
+    const auto button = [&](const char* name, const char* caption, int left) {
+        return MakeButton(client, name, QString::fromLatin1(caption), {left, 488, 161, 37},
+                          buttonFont);
+    };
+    controls.cmdSaveOutput = button("cmdSaveOutput", "Save Output", 28);
+    controls.cmdClearResults = button("cmdClearResults", "Clear Results", 220);
+    controls.cmdReturn = button("cmdReturn", "Return to Worksheet", 411);
+    controls.cmdExit = button("cmdExit", "Exit", 603);
+
+    QWidget::setTabOrder(controls.memoResults, controls.cmdSaveOutput);
+    QWidget::setTabOrder(controls.cmdSaveOutput, controls.cmdClearResults);
+    QWidget::setTabOrder(controls.cmdClearResults, controls.cmdReturn);
+    QWidget::setTabOrder(controls.cmdReturn, controls.cmdExit);
+    controls.cmdReturn->setFocus();
+
+    window.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    window.adjustSize();
+    return controls;
+}

@@ -1,0 +1,122 @@
+#include "template_forms/WorksheetLayout.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <vector>
+
+#include "platform_qt/Fonts.h"
+#include "platform_qt/TitleBar.h"
+#include "template_forms/NotesField.h"
+#include "template_forms/WindowControls.h"
+
+namespace {
+
+constexpr int WindowPixelHeight = 13;  // the labels and buttons fit their places at this size
+constexpr int NotesPixelHeight = 12;   // a notes line fits the 25-pixel field whole
+constexpr int RowSpacing = 40;
+constexpr int NotesCaptionRoom = 92;      // from the caption's left edge to the notes field
+constexpr int NotesTextMargin = 2;        // pixels around the text of the notes
+constexpr int DescriptionTextMargin = 4;  // the box's usual margin
+
+QPlainTextEdit* MakeDescription(QWidget& window) {
+    auto* description = new WholeLinesTextEdit(DescriptionTextMargin, &window);
+    description->setObjectName(QStringLiteral("DescripFld"));
+    description->setGeometry(12, 7, 768, 94);
+    description->setReadOnly(true);
+    description->setFocusPolicy(Qt::NoFocus);
+    description->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    description->setAccessibleName(QStringLiteral("Program description"));
+    // Drawn on the colour of a button, so in the colour of a button's text.
+    QPalette palette = description->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    palette.setColor(QPalette::Text, palette.color(QPalette::ButtonText));
+    description->setPalette(palette);
+    return description;
+}
+
+void MakeScoreRows(QWidget& panel, WorksheetControls& controls) {
+    for (int k = 0; k < WorksheetFieldCount; ++k) {
+        auto* label = new QLabel(&panel);
+        label->setObjectName(QStringLiteral("Label%1").arg(k + 1));
+        label->setGeometry(266, 28 + RowSpacing * k, 495, 16);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        controls.Labels[static_cast<std::size_t>(k)] = label;
+    }
+    for (int k = 0; k < WorksheetFieldCount; ++k) {
+        auto* field = new QLineEdit(&panel);
+        // The eighth field's name is spelled with a lower-case i.
+        field->setObjectName(k == 7 ? QStringLiteral("txtinput8")
+                                    : QStringLiteral("txtInput%1").arg(k + 1));
+        field->setGeometry(688, 24 + RowSpacing * k, 56, 24);
+        controls.Labels[static_cast<std::size_t>(k)]->setBuddy(field);  // read out as its label
+        controls.Fields[static_cast<std::size_t>(k)] = field;
+    }
+    // The fields are all alike: one font, fitted once.
+    const QFont fieldFont =
+        FontShowingWholeScores(*controls.Fields[0], SystemFont(WindowPixelHeight, true));
+    for (QLineEdit* field : controls.Fields) {
+        field->setFont(fieldFont);
+    }
+}
+
+NotesTextEdit* MakeNotes(QWidget& window) {
+    auto* notes = new NotesTextEdit(NotesMaxLength, NotesTextMargin, &window);
+    notes->SetHeights(NotesShortHeight, NotesTallHeight);
+    notes->setObjectName(QStringLiteral("memoComments"));
+    notes->setAccessibleName(QStringLiteral("User's Notes"));
+    notes->setGeometry(112, 110, 666, NotesShortHeight);
+    QFont font = FixedPitchFont();
+    font.setPixelSize(NotesPixelHeight);
+    notes->setFont(font);
+    notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    notes->setTabChangesFocus(true);
+    return notes;
+}
+
+}  // namespace
+
+WorksheetControls LayOutWorksheet(QWidget& window) {
+    window.setFont(SystemFont(WindowPixelHeight));
+    window.setFixedSize(792, 573);
+    WorksheetControls controls;
+    controls.DescripFld = MakeDescription(window);
+
+    QFrame* notesPanel = MakePanel(&window, "Panel3", {12, 106, 768, 33}, QFrame::Raised);
+    controls.lblComments = new QLabel(QStringLiteral("User's Notes:"), notesPanel);
+    controls.lblComments->setObjectName(QStringLiteral("lblComments"));
+    controls.lblComments->setFont(FontFittingWidth(SystemFont(WindowPixelHeight, true),
+                                                   controls.lblComments->text(), NotesCaptionRoom));
+    controls.lblComments->setGeometry(6, 8, NotesCaptionRoom, 16);
+
+    MakeScoreRows(*MakePanel(&window, "Panel1", {12, 143, 768, 346}, QFrame::Raised), controls);
+
+    // Made after the panels so that, grown to its tall height, it lies over the score panel.
+    controls.memoComments = MakeNotes(window);
+    controls.lblComments->setBuddy(controls.memoComments);
+
+    MakePanel(&window, "pan1", {12, 500, 768, 49}, QFrame::Sunken);
+    const QFont buttonFont = SystemFont(WindowPixelHeight, true);
+    controls.cmdCompute = MakeButton(&window, "cmdCompute", QStringLiteral("Compute"),
+                                     {28, 506, 165, 37}, buttonFont);
+    controls.btnclearData = MakeButton(&window, "btnclearData", QStringLiteral("Clear Data "),
+                                       {220, 506, 161, 37}, buttonFont);
+    controls.ExitBtn =
+        MakeButton(&window, "ExitBtn", QStringLiteral("Exit"), {603, 506, 161, 37}, buttonFont);
+
+    // Fields 1 to 5, the notes, the three buttons, and round again; hidden rows drop out.
+    std::vector<QWidget*> tabCycle(controls.Fields.begin(), controls.Fields.end());
+    tabCycle.insert(tabCycle.end(), {controls.memoComments, controls.cmdCompute,
+                                     controls.btnclearData, controls.ExitBtn});
+    for (std::size_t i = 1; i < tabCycle.size(); ++i) {
+        QWidget::setTabOrder(tabCycle[i - 1], tabCycle[i]);
+    }
+
+    if (UsesOwnTitleBars()) {
+        AddTitleBarAbove(window, TitleBarButtons::WindowMenuMinimiseClose);
+    }
+    return controls;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The worksheet's appearance: the description, the notes with their caption, the score rows
+// and the three buttons at their places, in the fonts that fit them and in their Tab order.
+// The window connects the controls; nothing made here reacts to the user beyond what each
+// control does on its own.
+
+#include <array>
+
+#include "programs/ScaleProfile.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+class NotesTextEdit;
+
+// The controls the window reads and connects. The panels behind them are children of the
+// window found by their names.
+struct WorksheetControls {
+    QPlainTextEdit* DescripFld = nullptr;
+    QLabel* lblComments = nullptr;
+    NotesTextEdit* memoComments = nullptr;
+    std::array<QLabel*, WorksheetFieldCount> Labels{};
+    std::array<QLineEdit*, WorksheetFieldCount> Fields{};
+    QPushButton* cmdCompute = nullptr;
+    QPushButton* btnclearData = nullptr;
+    QPushButton* ExitBtn = nullptr;
+};
+
+constexpr int NotesMaxLength = 250;   // characters, cut silently
+constexpr int NotesShortHeight = 25;  // pixels: one line
+constexpr int NotesTallHeight = 70;   // pixels: grown over the score panel while typed in
+
+// Gives `window` its font and fixed size, its own title bar where the desktop's would not
+// respect that size, and the worksheet's controls; the rows' captions and the texts are
+// left empty for the profile.
+WorksheetControls LayOutWorksheet(QWidget& window);
