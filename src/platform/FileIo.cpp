@@ -229,6 +229,21 @@ PendingFile OpenPendingFile(const fs::path& target) {
     return pending;
 }
 
+// The replacement keeps the permissions of the file it replaces (`replaced`, null for a new
+// file); a new file gets what the user's creation mask allows, as any program's new file
+// would. The program's own file stays readable and writable by its owner, or every later
+// start would fail on it.
+mode_t ReplacementMode(const struct stat* replaced, NewFileReaders readers) {
+    constexpr mode_t NewFileMode = 0666;
+    constexpr mode_t OwnerReadWrite = 0600;
+    const bool ownFile = readers == NewFileReaders::OwnerOnly;
+    if (replaced == nullptr) {
+        return ownFile ? OwnerReadWrite : NewFileMode & ~CreationMask();
+    }
+    const mode_t kept = replaced->st_mode & 07777;
+    return ownFile ? kept | OwnerReadWrite : kept;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
@@ -289,20 +304,7 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes, Link
         throw IoErrorFromErrno("Cannot write", path, errno);
     }
 
-    // The replacement keeps the permissions of the file it replaces; a new file gets what
-    // the user's creation mask allows, as any program's new file would. The program's own
-    // file stays readable and writable by its owner, or every later start would fail on it.
-    constexpr mode_t NewFileMode = 0666;
-    constexpr mode_t OwnerReadWrite = 0600;
-    mode_t mode =
-        readers == NewFileReaders::OwnerOnly ? OwnerReadWrite : NewFileMode & ~CreationMask();
-    if (existingRegular) {
-        mode = existing.st_mode & 07777;
-        if (readers == NewFileReaders::OwnerOnly) {
-            mode |= OwnerReadWrite;
-        }
-    }
-
+    const mode_t mode = ReplacementMode(existingRegular ? &existing : nullptr, readers);
     const fs::path targetPath(target);
     PendingFile pending = OpenPendingFile(targetPath);
     if (!pending.file.IsOpen()) {
