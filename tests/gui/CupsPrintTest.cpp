@@ -31,6 +31,8 @@ protected:
     }
 
     void TearDown() override {
+        // A row that stopped early may have left the print service pointed elsewhere.
+        qunsetenv("CUPS_SERVER");
         TearDownQueueState();
         GuiFixture::TearDown();
     }
@@ -176,7 +178,7 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
     };
     Start(TolvaneProfile(), m_realPrinter);
     ComputeWorkedExample();
-    const QString report = Results()->toPlainText();
+    const std::string report = Results()->toPlainText().toStdString();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.server.empty()) {
@@ -196,7 +198,7 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
         ASSERT_EQ(prompts.shown.size(), 1U);
         EXPECT_EQ(prompts.shown[0].kind, row.shownAs);
         EXPECT_EQ(prompts.shown[0].text, row.message);
-        EXPECT_EQ(Results()->toPlainText(), report);
+        EXPECT_EQ(Results()->toPlainText().toStdString(), report);
         qunsetenv("CUPS_SERVER");
         EXPECT_EQ(HeldJobs().size(), row.heldJobs);
         TearDownQueueState();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/IoError.h"
-#include "platform_qt/QtTextPrinter.h"
 #include "platform/TextPrinter.h"
+#include "platform_qt/QtTextPrinter.h"
 
 class FakePrinter : public TextPrinter {
 public:
