@@ -40,7 +40,7 @@ constexpr auto StartPatience = 30s;  // for a started program to appear to a scr
 constexpr int WestonWidth = 1280;    // run-soak's nested weston output, at the screen's corner
 constexpr int WestonHeight = 1000;
 constexpr int EventsKept = 40;  // the events shown when the program fails
-constexpr std::size_t OutputKept = 64 * 1024;
+constexpr std::size_t OutputKept = std::size_t{64} * 1024;  // bytes of its output shown
 
 struct ProgramCase {
     const char* name;  // the application's name, as a screen reader reads it
@@ -234,6 +234,12 @@ public:
         QDir().mkpath(folder + QStringLiteral("/program"));
         QDir().mkpath(folder + QStringLiteral("/home"));
         QFile::copy(executable, m_copy);
+        // The scores of an earlier Compute, restored at start: Compute reaches the viewer.
+        QFile entries(QFileInfo(m_copy).path() + QLatin1Char('/') +
+                      QFileInfo(executable).fileName().toUpper() + QStringLiteral(".txt"));
+        if (entries.open(QIODevice::WriteOnly)) {
+            entries.write("100 85 115 70 130    ");
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), folder + QStringLiteral("/home"));
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -633,6 +639,7 @@ protected:
 
     std::string RandomKey();
     void SendRandomEvent();
+    bool EnterTheWorkedExample();
     void EndWithTheWorkedExample();
 
     QTemporaryDir m_folder;
@@ -829,19 +836,58 @@ void SoakTest::SendRandomEvent() {
                  QStringLiteral("0.3"),
                  QStringLiteral("mouseup"),
                  QStringLiteral("1")});
-    } else {
-        // Exit pressed, and its question answered either way.
+    } else if (action < 99) {
+        // One of the windows' buttons pressed, so that every window and box is reached; a
+        // question it asks (Exit's among them) answered either way.
+        const std::vector<std::string> captions = {
+            "Compute",     "Compute",       "Clear Data",          "Exit",
+            "Save Output", "Clear Results", "Return to Worksheet", "Exit"};
+        const std::string caption = PickOf(captions);
         const std::vector<std::string> answers = {"y",     "n",     "Return", "Escape",
                                                   "alt+y", "alt+n", "space"};
         const std::string answer = PickOf(answers);
-        const Accessible exit = m_application.Button({"Exit"});
-        Note("Exit pressed, answered by " + answer);
-        if (exit && exit.Showing()) {
-            exit.Press();
-            std::this_thread::sleep_for(400ms);
+        const Accessible button = m_application.Button({caption});
+        if (!button || !button.Showing()) {
+            Note(caption + " is not on the screen");
+            return;
         }
+        Note(caption + " pressed, then " + answer);
+        button.Press();
+        std::this_thread::sleep_for(400ms);
         Xdotool({QStringLiteral("key"), QString::fromStdString(answer)});
+    } else {
+        EnterTheWorkedExample();
     }
+}
+
+// The worked example's scores in fields 1 to 5 of the worksheet, as a screen reader's user
+// enters them, so that Compute reaches the results viewer; the notes as they are.
+bool SoakTest::EnterTheWorkedExample() {
+    const Accessible worksheet = m_application.Find([&](const Accessible& a) {
+        return a.Role() == ATSPI_ROLE_FRAME && a.Name() == GetParam().title;
+    });
+    std::vector<Accessible> fields;  // the score fields, named by their labels, in order
+    if (worksheet) {
+        worksheet.Find([&](const Accessible& a) {
+            const std::string name = a.Name();
+            if (a.Role() == ATSPI_ROLE_TEXT &&
+                (name.ends_with(" score:") || name.ends_with(" score"))) {
+                fields.push_back(a);
+            }
+            return false;  // visits every object
+        });
+    }
+    Note("the worked example entered");
+    const std::vector<std::string> scores = {"100", "85", "115", "70", "130"};
+    if (fields.size() < scores.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        if (!fields[i].SetText(scores[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The program brought back to its worksheet as a user would (boxes, menus and the save
@@ -905,20 +951,7 @@ void SoakTest::EndWithTheWorkedExample() {
     ASSERT_TRUE(Check());
     ASSERT_TRUE(worksheet) << "the worksheet could not be brought back";
 
-    std::vector<Accessible> fields;  // the score fields, named by their labels, in order
-    worksheet.Find([&](const Accessible& a) {
-        const std::string name = a.Name();
-        if (a.Role() == ATSPI_ROLE_TEXT &&
-            (name.ends_with(" score:") || name.ends_with(" score"))) {
-            fields.push_back(a);
-        }
-        return false;  // visits every object
-    });
-    ASSERT_GE(fields.size(), 5U);
-    const std::vector<std::string> scores = {"100", "85", "115", "70", "130"};
-    for (std::size_t i = 0; i < scores.size(); ++i) {
-        ASSERT_TRUE(fields[i].SetText(scores[i])) << "field " << i + 1;
-    }
+    ASSERT_TRUE(EnterTheWorkedExample()) << "the score fields took no scores";
     const Accessible notes = worksheet.Find([](const Accessible& a) {
         return a.Role() == ATSPI_ROLE_TEXT && a.Name() == "User's Notes";
     });
