@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -656,6 +657,7 @@ protected:
     int m_starts = 0;
     bool m_failed = false;
     Clock::duration m_longestWait{};
+    std::set<std::string> m_windowsSeen;
 };
 
 const std::vector<std::string> PlainKeys = {
@@ -707,12 +709,12 @@ std::string SoakTest::RandomKey() {
 void SoakTest::SendRandomEvent() {
     const QString delay = QString::number(20 + Pick(80));
     const int action = Pick(100);
-    if (action < 40) {
+    if (action < 36) {
         const std::string key = RandomKey();
         Note("key " + key);
         Xdotool(
             {QStringLiteral("key"), QStringLiteral("--delay"), delay, QString::fromStdString(key)});
-    } else if (action < 47) {
+    } else if (action < 42) {
         std::string text;
         for (int i = Pick(8) + 1; i > 0; --i) {
             text += static_cast<char>(' ' + Pick(95));
@@ -720,7 +722,7 @@ void SoakTest::SendRandomEvent() {
         Note("type \"" + text + "\"");
         Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), delay,
                  QString::fromStdString(text)});
-    } else if (action < 72) {
+    } else if (action < 64) {
         // Clicks of every button, double clicks, wheel turns, a modifier held or not.
         const QStringList at = RandomPoint();
         const std::vector<std::string> buttons = {"1", "1", "1", "2", "3", "4", "5"};
@@ -741,7 +743,7 @@ void SoakTest::SendRandomEvent() {
             arguments << QStringLiteral("keyup") << QString::fromStdString(modifier);
         }
         Xdotool(arguments);
-    } else if (action < 82) {
+    } else if (action < 73) {
         // A drag: selecting, moving a selection, moving or resizing a window by its frame
         // or with the compositor's modifier.
         const QStringList from = RandomPoint();
@@ -766,7 +768,7 @@ void SoakTest::SendRandomEvent() {
             arguments << QStringLiteral("keyup") << QString::fromStdString(modifier);
         }
         Xdotool(arguments);
-    } else if (action < 87) {
+    } else if (action < 78) {
         // Another application's content, or none at all.
         const std::vector<std::string> kinds = {"",           "",      "text", "huge-text",
                                                 "huge-lines", "image", "html"};
@@ -784,7 +786,7 @@ void SoakTest::SendRandomEvent() {
                          QStringLiteral("1")});
             }
         }
-    } else if (action < 95) {
+    } else if (action < 88) {
         const std::vector<std::string> pastes = {"ctrl+v", "shift+Insert", "middle click",
                                                  "ctrl+shift+v"};
         const std::string paste = PickOf(pastes);
@@ -798,7 +800,7 @@ void SoakTest::SendRandomEvent() {
             Xdotool({QStringLiteral("mousemove"), at[0], at[1], QStringLiteral("click"),
                      QStringLiteral("1"), QStringLiteral("key"), QString::fromStdString(paste)});
         }
-    } else if (action < 98) {
+    } else if (action < 91) {
         // A drop of the other application's content somewhere in the program.
         if (!m_clipboard->Offering()) {
             m_clipboard->Offer(Pick(2) == 0 ? "text" : "image");
@@ -836,7 +838,7 @@ void SoakTest::SendRandomEvent() {
                  QStringLiteral("0.3"),
                  QStringLiteral("mouseup"),
                  QStringLiteral("1")});
-    } else if (action < 99) {
+    } else if (action < 96) {
         // One of the windows' buttons pressed, so that every window and box is reached; a
         // question it asks (Exit's among them) answered either way.
         const std::vector<std::string> captions = {
@@ -855,8 +857,12 @@ void SoakTest::SendRandomEvent() {
         button.Press();
         std::this_thread::sleep_for(400ms);
         Xdotool({QStringLiteral("key"), QString::fromStdString(answer)});
-    } else {
-        EnterTheWorkedExample();
+    } else if (EnterTheWorkedExample()) {
+        const Accessible compute = m_application.Button({"Compute"});
+        if (compute && compute.Showing()) {
+            Note("Compute pressed");
+            compute.Press();
+        }
     }
 }
 
@@ -1002,6 +1008,11 @@ TEST_P(SoakTest, RandomInputNeitherEndsNorStallsTheProgram) {
     const auto end = start + std::chrono::seconds(m_seconds);
     while (Clock::now() < end && !m_failed) {
         if (m_events % 8 == 0) {
+            for (const Accessible& window : m_application.Children()) {
+                if (window.Showing()) {
+                    m_windowsSeen.insert(window.Name());
+                }
+            }
             m_boxes = WindowBoxes();
             if (m_boxes.empty()) {
                 BringBack();
@@ -1021,7 +1032,11 @@ TEST_P(SoakTest, RandomInputNeitherEndsNorStallsTheProgram) {
               << m_events << " events in " << minutes << " minutes, " << m_starts - 1
               << " restarts after its own Exit, longest wait for an answer "
               << std::chrono::duration_cast<std::chrono::milliseconds>(m_longestWait).count()
-              << " ms, seed " << m_seed << std::endl;
+              << " ms, seed " << m_seed << "; windows and boxes seen:";
+    for (const std::string& title : m_windowsSeen) {
+        std::cout << " \"" << title << "\"";
+    }
+    std::cout << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(
