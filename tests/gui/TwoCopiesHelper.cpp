@@ -54,8 +54,8 @@ T* Find(QWidget& window, const char* name) {
 }
 
 void ReportBoxes(const FakePrompts& prompts) {
-    for (const std::string& error : prompts.Errors()) {
-        std::cout << "box: " << error << "\n";
+    for (const FakePrompts::Shown& box : prompts.shown) {
+        std::cout << "box: " << box.text << "\n";
     }
 }
 
@@ -68,6 +68,7 @@ int ComputeRepeatedly(const std::string& folder, int count) {
     for (int k = 1; k <= 5; ++k) {
         auto* field = Find<QLineEdit>(windows.Worksheet(),
                                       QStringLiteral("txtInput%1").arg(k).toLatin1().constData());
+        field->clear();  // the other copy's scores may have been restored
         QTest::keyClicks(field, QLatin1String(scores[k - 1]));
     }
     auto* compute = Find<QPushButton>(windows.Worksheet(), "cmdCompute");

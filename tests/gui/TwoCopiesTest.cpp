@@ -1,5 +1,6 @@
-// Two copies of the program on one folder: one computes again and again while the other
-// starts and clears again and again. Every Compute must succeed and report.
+// Copies of the program on one folder: one computes again and again (or two do) while
+// another starts and clears again and again. Every Compute must succeed and report, and the
+// box it would show for a failure fails the test with its text.
 
 #include <gtest/gtest.h>
 
@@ -34,35 +35,49 @@ std::string Finish(FILE* output) {
 }
 
 TEST(TwoCopiesTest, StartsAndClearDataOfOneNeverFailTheOthersCompute) {
-    const fs::path folder =
-        fs::temp_directory_path() /
-        ("two-copies-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     const std::string helper = TWO_COPIES_HELPER;
     constexpr int Computes = 400;
     constexpr int Restarts = 400;
     constexpr int RenameStallMicroseconds = 3000;  // the temporary stays named this long
-    FILE* computing =
-        Begin(helper + " compute " + folder.string() + " " + std::to_string(Computes) + " " +
-              std::to_string(RenameStallMicroseconds) + " 2>/dev/null");
-    FILE* restarting = Begin(helper + " restart " + folder.string() + " " +
-                             std::to_string(Restarts) + " 2>/dev/null");
-    const std::string computed = Finish(computing);
-    const std::string restarted = Finish(restarting);
-    std::cout << computed << restarted;
-
-    EXPECT_TRUE(computed.starts_with("computes " + std::to_string(Computes) + " failed 0\n"))
-        << computed;
-    EXPECT_EQ(restarted,
-              "starts " + std::to_string(Restarts) + " clears " + std::to_string(Restarts) + "\n");
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        left.push_back(entry.path().filename().string());
+    const struct {
+        const char* name;
+        int computingCopies;
+    } rows[] = {
+        {"one computes, the other starts and clears", 1},
+        {"two compute over each other while a third starts and clears", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder =
+            fs::temp_directory_path() /
+            ("two-copies-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::vector<FILE*> computing;
+        for (int copy = 0; copy < row.computingCopies; ++copy) {
+            computing.push_back(Begin(helper + " compute " + folder.string() + " " +
+                                      std::to_string(Computes) + " " +
+                                      std::to_string(RenameStallMicroseconds) + " 2>/dev/null"));
+        }
+        FILE* restarting = Begin(helper + " restart " + folder.string() + " " +
+                                 std::to_string(Restarts) + " 2>/dev/null");
+        for (FILE* copy : computing) {
+            const std::string computed = Finish(copy);
+            std::cout << computed;
+            EXPECT_EQ(computed, "computes " + std::to_string(Computes) + " failed 0\n");
+        }
+        const std::string restarted = Finish(restarting);
+        std::cout << restarted;
+        EXPECT_EQ(restarted, "starts " + std::to_string(Restarts) + " clears " +
+                                 std::to_string(Restarts) + "\n");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"TOLVANE.txt"})
+            << "left in the folder: " << left.size();
+        fs::remove_all(folder);
     }
-    EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"TOLVANE.txt"})
-        << "left in the folder: " << left.size();
-    fs::remove_all(folder);
 }
 
 }  // namespace
