@@ -423,7 +423,9 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& fileNa
     for (fs::directory_iterator entry(folder.empty() ? "." : folder, ec), end; !ec && entry != end;
          entry.increment(ec)) {
         const std::string name = entry->path().filename().string();
-        if (name.size() == prefix.size() + TemporarySuffixLength && name.starts_with(prefix)) {
+        // Only a regular file is ever opened: opening a device may act on it.
+        if (name.size() == prefix.size() + TemporarySuffixLength && name.starts_with(prefix) &&
+            entry->is_regular_file(ec) && !entry->is_symlink(ec)) {
             RemoveIfUnlocked(entry->path().string());
         }
     }

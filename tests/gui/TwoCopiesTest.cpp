@@ -54,6 +54,7 @@ TEST(TwoCopiesTest, StartsAndClearDataOfOneNeverFailTheOthersCompute) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::vector<FILE*> computing;
+        computing.reserve(static_cast<std::size_t>(row.computingCopies));
         for (int copy = 0; copy < row.computingCopies; ++copy) {
             computing.push_back(Begin(helper + " compute " + folder.string() + " " +
                                       std::to_string(Computes) + " " +
