@@ -1,6 +1,7 @@
 // Speed of the normal distribution function, of one whole Compute without the window, of
 // appending a report to a viewer that already holds a thousand, of a whole Compute
-// through the real windows as the viewer fills, and of a large paste into the notes.
+// through the real windows as the viewer fills, and of a large paste into the notes and
+// into the viewer.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -136,6 +137,59 @@ void BM_PasteIntoNotes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PasteIntoNotes)
+    ->Arg(int64_t{64} * 1024)
+    ->Arg(int64_t{256} * 1024)
+    ->Arg(int64_t{1024} * 1024)
+    ->Unit(benchmark::kMillisecond);
+
+// Ctrl+V into the empty viewer with `state.range(0)` bytes of one unbroken word on the
+// clipboard, and the box drawn after it: the viewer keeps all of it, so the time may grow
+// with the paste, but no more than in proportion.
+void BM_PasteIntoViewer(benchmark::State& state) {
+    FakePrompts prompts;
+    FakePrinter printer;
+    QWidget worksheet;
+    TfrmTemplateResults viewer(prompts, printer, worksheet);
+    viewer.show();
+    auto* results = viewer.findChild<QPlainTextEdit*>(QStringLiteral("memoResults"));
+    results->setFocus();
+    const QString word(static_cast<qsizetype>(state.range(0)), QLatin1Char('w'));
+    QApplication::clipboard()->setText(word);
+    for ([[maybe_unused]] auto _ : state) {
+        results->clear();
+        QTest::keyClick(results, Qt::Key_V, Qt::ControlModifier);
+        results->viewport()->repaint();
+    }
+    if (viewer.SavedText() != word.toStdString()) {
+        state.SkipWithError("the viewer did not keep the text pasted");
+    }
+}
+BENCHMARK(BM_PasteIntoViewer)
+    ->Arg(int64_t{64} * 1024)
+    ->Arg(int64_t{256} * 1024)
+    ->Arg(int64_t{1024} * 1024)
+    ->Unit(benchmark::kMillisecond);
+
+// One key typed at the end of a viewer that holds `state.range(0)` bytes of one unbroken
+// word, and the box drawn after it: the time must not grow with the word.
+void BM_KeyAfterLongWordInViewer(benchmark::State& state) {
+    FakePrompts prompts;
+    FakePrinter printer;
+    QWidget worksheet;
+    TfrmTemplateResults viewer(prompts, printer, worksheet);
+    viewer.show();
+    auto* results = viewer.findChild<QPlainTextEdit*>(QStringLiteral("memoResults"));
+    results->setFocus();
+    QApplication::clipboard()->setText(
+        QString(static_cast<qsizetype>(state.range(0)), QLatin1Char('w')));
+    QTest::keyClick(results, Qt::Key_V, Qt::ControlModifier);
+    results->viewport()->repaint();
+    for ([[maybe_unused]] auto _ : state) {
+        QTest::keyClick(results, Qt::Key_X);
+        results->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_KeyAfterLongWordInViewer)
     ->Arg(int64_t{64} * 1024)
     ->Arg(int64_t{256} * 1024)
     ->Arg(int64_t{1024} * 1024)

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <climits>
 
@@ -157,9 +158,28 @@ std::string RandomSuffix() {
     return suffix;
 }
 
+// A temporary file is locked for as long as it is written, linked and renamed: the clean-up
+// of what killed writes left removes only temporaries whose lock it can take, so it never
+// removes one that another running copy of the program is still putting in place. The lock
+// goes with the process, so a killed writer's file is free to remove. Where the file system
+// takes no such lock, the clean-up cannot take one either and removes nothing.
+bool LockForWriting(int fd) {
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// True when the name in the folder still stands for the open file.
+bool NameStandsFor(const std::string& name, int fd) {
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 // The new contents while they are written. Where the file system allows, the file has no
-// name until it is complete, so a program killed while writing leaves nothing behind;
-// elsewhere it is a hidden file named after the target, which RemoveStaleTemporaries finds.
+// name until it is complete, and a new file gets its final name at once, so a program killed
+// while writing leaves nothing behind; elsewhere it is a hidden file named after the target,
+// which RemoveStaleTemporaries finds. The descriptor, and with it the lock, stays open until
+// the file is in place.
 struct PendingFile {
     Descriptor file{-1};
     std::string folder;
@@ -167,21 +187,24 @@ struct PendingFile {
     std::string name;   // empty while the file is unnamed
     int openErrno = 0;  // why no file could be opened
 
+    std::string SelfLink() const {
+        // linkat with AT_EMPTY_PATH needs a privilege; the descriptor's entry in /proc
+        // does the same for anyone.
+        return "/proc/self/fd/" + DecimalText(static_cast<std::size_t>(file.Get()));
+    }
+
     // Links a complete unnamed file in under a temporary name; false with errno set.
     bool GiveName() {
         if (!name.empty()) {
-            return file.Close();
+            return true;
         }
-        // linkat with AT_EMPTY_PATH needs a privilege; the descriptor's entry in /proc
-        // does the same for anyone.
-        const std::string self =
-            "/proc/self/fd/" + DecimalText(static_cast<std::size_t>(file.Get()));
+        const std::string self = SelfLink();
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string candidate = prefix + RandomSuffix();
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) ==
                 0) {
                 name = candidate;
-                return file.Close();
+                return true;
             }
             if (errno != EEXIST) {
                 return false;
@@ -190,11 +213,34 @@ struct PendingFile {
         return false;
     }
 
-    void Discard() {
-        file.Close();
-        if (!name.empty()) {
-            ::unlink(name.c_str());
+    // Puts the complete file at the target's place; false with errno set. A file that is
+    // still unnamed takes the target's name directly when nothing stands there, and is never
+    // named otherwise; one that replaces a file has a temporary name between its link and
+    // the rename, the only moment a kill can leave it behind.
+    bool PutInPlace(const std::string& target) {
+        if (name.empty()) {
+            if (::linkat(AT_FDCWD, SelfLink().c_str(), AT_FDCWD, target.c_str(),
+                         AT_SYMLINK_FOLLOW) == 0) {
+                file.Close();  // written and synced: a late close has nothing left to report
+                return true;
+            }
+            if (errno != EEXIST || !GiveName()) {
+                return false;
+            }
         }
+        if (std::rename(name.c_str(), target.c_str()) != 0) {
+            return false;
+        }
+        name.clear();
+        file.Close();
+        return true;
+    }
+
+    void Discard() {
+        if (!name.empty()) {
+            ::unlink(name.c_str());  // before the lock goes, so nobody else removes it first
+        }
+        file.Close();
     }
 };
 
@@ -215,17 +261,32 @@ PendingFile OpenPendingFile(const fs::path& target) {
     pending.prefix = (folder / prefix).string();
     constexpr mode_t Private = 0600;  // until the contents are complete
     pending.file = Descriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Private));
-    if (pending.file.IsOpen() || errno == EACCES || errno == EPERM || errno == ENOENT) {
+    if (pending.file.IsOpen() || errno == EACCES || errno == EPERM || errno == ENOENT ||
+        errno == ENOTDIR) {
         pending.openErrno = errno;
+        if (pending.file.IsOpen()) {
+            LockForWriting(pending.file.Get());  // nobody else can open it yet
+        }
         return pending;
     }
-    // No unnamed files here (EOPNOTSUPP, EISDIR on older kernels): a named one.
-    std::string temporary = pending.prefix + std::string(TemporarySuffixLength, 'X');
-    pending.file = Descriptor(::mkostemp(temporary.data(), O_CLOEXEC));
-    pending.openErrno = errno;
-    if (pending.file.IsOpen()) {
-        pending.name = temporary;
+    // No unnamed files here (EOPNOTSUPP, EISDIR on older kernels): a named one. Between its
+    // creation and its lock, a clean-up may take the file for a killed write's and remove it;
+    // then it is given up for another name.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporary = pending.prefix + std::string(TemporarySuffixLength, 'X');
+        pending.file = Descriptor(::mkostemp(temporary.data(), O_CLOEXEC));
+        pending.openErrno = errno;
+        if (!pending.file.IsOpen()) {
+            return pending;
+        }
+        const bool locked = LockForWriting(pending.file.Get());
+        if ((locked || errno != EWOULDBLOCK) && NameStandsFor(temporary, pending.file.Get())) {
+            pending.name = temporary;
+            return pending;
+        }
+        pending.file.Close();  // a clean-up holds it and removes it
     }
+    pending.openErrno = EEXIST;
     return pending;
 }
 
@@ -242,6 +303,23 @@ mode_t ReplacementMode(const struct stat* replaced, NewFileReaders readers) {
     }
     const mode_t kept = replaced->st_mode & 07777;
     return ownFile ? kept | OwnerReadWrite : kept;
+}
+
+// Removes a leftover temporary unless a running replacement holds its lock. The name is
+// checked again under the lock: the file opened may have been put in place meanwhile and
+// its name given to another.
+void RemoveIfUnlocked(const std::string& path) {
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Descriptor file(::open(path.c_str(), O_RDWR | Flags));
+    if (!file.IsOpen() && errno == EACCES) {
+        file = Descriptor(::open(path.c_str(), O_RDONLY | Flags));
+    }
+    struct stat info {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !LockForWriting(file.Get()) || !NameStandsFor(path, file.Get())) {
+        return;
+    }
+    ::unlink(path.c_str());
 }
 
 }  // namespace
@@ -306,6 +384,9 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes, Link
 
     const mode_t mode = ReplacementMode(existingRegular ? &existing : nullptr, readers);
     const fs::path targetPath(target);
+    // What an earlier replacement of this file left when it was killed between naming its
+    // temporary and the rename (a copy of the contents, maybe a client's) goes now.
+    RemoveStaleTemporaries(targetPath.parent_path().string(), targetPath.filename().string());
     PendingFile pending = OpenPendingFile(targetPath);
     if (!pending.file.IsOpen()) {
         const int createErrno = pending.openErrno;
@@ -323,13 +404,12 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes, Link
         ::fdatasync(pending.file.Get()) != 0) {
         throw failed(errno);
     }
-    if (!pending.GiveName()) {
-        throw failed(errno);
-    }
-    if (std::rename(pending.name.c_str(), target.c_str()) != 0) {
-        const int renameErrno = errno;
+    if (!pending.PutInPlace(target)) {
+        const int placeErrno = errno;
+        const bool renameFailed = !pending.name.empty();  // else linking it in failed
         pending.Discard();
-        throw IoErrorFromErrno("Cannot replace", path, renameErrno);
+        throw IoErrorFromErrno(renameFailed ? "Cannot replace" : "Cannot write", path,
+                               placeErrno != 0 ? placeErrno : EIO);
     }
 }
 
@@ -343,9 +423,10 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& fileNa
     for (fs::directory_iterator entry(folder.empty() ? "." : folder, ec), end; !ec && entry != end;
          entry.increment(ec)) {
         const std::string name = entry->path().filename().string();
+        // Only a regular file is ever opened: opening a device may act on it.
         if (name.size() == prefix.size() + TemporarySuffixLength && name.starts_with(prefix) &&
             entry->is_regular_file(ec) && !entry->is_symlink(ec)) {
-            ::unlink(entry->path().c_str());
+            RemoveIfUnlocked(entry->path().string());
         }
     }
 }
@@ -366,8 +447,14 @@ void CreatePrivateFolder(const std::string& folder) {
         }
     }
     constexpr mode_t OwnerOnly = 0700;
-    if (::mkdir(folder.c_str(), OwnerOnly) != 0 && errno != EEXIST) {
-        throw IoErrorFromErrno("Cannot create the folder", folder, errno);
+    if (::mkdir(folder.c_str(), OwnerOnly) == 0) {
+        return;
+    }
+    const int mkdirErrno = errno;
+    struct stat info {};
+    // A file in the way is the cause, not something to write through later.
+    if (mkdirErrno != EEXIST || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        throw IoErrorFromErrno("Cannot create the folder", folder, mkdirErrno);
     }
 }
 

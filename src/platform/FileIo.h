@@ -2,8 +2,10 @@
 // Whole-file reads and replacements on the C++ standard library and POSIX. A replacement
 // writes a temporary file beside the target and renames it over the old one, so a write
 // that fails part-way leaves the earlier file whole instead of a truncated one. Where the
-// file system allows, that temporary file is unnamed until it is complete: a program
-// killed while writing leaves no copy of what it wrote.
+// file system allows, that temporary file is unnamed until it is complete, and a new file
+// is linked in under its own name: a program killed while writing leaves no copy of what it
+// wrote, except for the moment between a replacing file's link and its rename. A temporary
+// is locked while it is written, so that no other running copy's clean-up removes it.
 
 #include <cstddef>
 #include <optional>
@@ -31,7 +33,8 @@ enum class NewFileReaders {
 // Replaces (or creates) the regular file at path with exactly these bytes. Throws IoError
 // and leaves any earlier file untouched when the write fails; a FIFO, a device or a
 // directory at the path, or a file nobody may write (unless it is the program's own), is
-// never replaced.
+// never replaced. Temporaries that killed replacements of the same file left in its folder
+// are removed first (see RemoveStaleTemporaries).
 void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
                          NewFileReaders readers = NewFileReaders::AsTheCreationMaskAllows);
 
@@ -40,14 +43,17 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes, Link
 std::string TemporaryNamePrefix(const std::string& fileName);
 
 // Removes the temporary files that replacements of the named file left in the folder when
-// the program was killed part-way. Nothing else is touched; failures are not reported.
+// the program was killed part-way. A temporary that a running replacement (in this or any
+// other process) still holds locked is kept, and nothing else is touched; failures are not
+// reported.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& fileName);
 
 // True when this user may create files in the folder.
 bool MayCreateFilesIn(const std::string& folder);
 
 // Makes the folder, and any missing parents, unless it exists; the folder itself only its
-// owner may enter. Throws IoError, with the real cause, when it cannot be made.
+// owner may enter. Throws IoError, with the real cause, when it cannot be made, a file
+// standing at its place included.
 void CreatePrivateFolder(const std::string& folder);
 
 // Deletes the file if one exists; a missing file or a failed deletion is not reported.

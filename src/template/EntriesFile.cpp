@@ -89,6 +89,15 @@ std::string ChooseEntriesDirectory(const std::string& programDirectory,
     return userDataDirectory;
 }
 
+void WriteEntriesFile(const std::string& directory, const std::string& fileName,
+                      const ScoreArray& scores) {
+    if (!directory.empty()) {
+        CreatePrivateFolder(directory);
+    }
+    ReplaceFileContents(EntriesFilePath(directory, fileName), EntriesFileText(scores),
+                        LinkAtPath::Replace, NewFileReaders::OwnerOnly);
+}
+
 std::string UserDataDirectory(const char* xdgDataHome, const std::string& home,
                               const std::string& applicationName) {
     const std::string dataHome = xdgDataHome != nullptr && xdgDataHome[0] == '/'

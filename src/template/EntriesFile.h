@@ -25,6 +25,13 @@ std::string EntriesFilePath(const std::string& directory, const std::string& fil
 std::string ChooseEntriesDirectory(const std::string& programDirectory,
                                    const std::string& userDataDirectory);
 
+// Writes the entries file for these validated scores into the folder, making the folder
+// first when it is missing (as ChooseEntriesDirectory makes it), so that a folder that
+// cannot be made is reported with its real cause rather than as a missing file. The file is
+// the program's own: a link at its place is replaced, never followed. Throws IoError.
+void WriteEntriesFile(const std::string& directory, const std::string& fileName,
+                      const ScoreArray& scores);
+
 // The user's own data folder for the named program, by the XDG Base Directory rules:
 // under XDG_DATA_HOME when that is an absolute path (a relative one is invalid and
 // ignored), else under the home folder's .local/share.

@@ -3,6 +3,7 @@
 #include "platform_qt/RegionalSettings.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -14,11 +15,13 @@
 
 namespace {
 
-QString WithoutRefused(QStringView text) {
+QString AsNotesTakeIt(QStringView text) {
     QString kept;
     kept.reserve(text.size());
     for (const QChar c : text) {
-        if (!IsRefusedInNotes(c)) {
+        if (IsLineSeparatorInNotes(c)) {
+            kept += QLatin1Char('\n');
+        } else if (!IsRefusedInNotes(c)) {
             kept += c;
         }
     }
@@ -50,8 +53,15 @@ qsizetype PositionCodePointsBefore(const QString& text, qsizetype position, qsiz
 }  // namespace
 
 bool IsRefusedInNotes(QChar c) {
-    return c.category() == QChar::Other_Control && c != QLatin1Char('\t') &&
-           c != QLatin1Char('\n') && c != QLatin1Char('\r');
+    const char16_t unit = c.unicode();
+    const bool directional = (unit >= 0x202A && unit <= 0x202E) ||  // embeddings, overrides
+                             (unit >= 0x2066 && unit <= 0x2069);    // isolates
+    return directional || (c.category() == QChar::Other_Control && c != QLatin1Char('\t') &&
+                           c != QLatin1Char('\n') && c != QLatin1Char('\r'));
+}
+
+bool IsLineSeparatorInNotes(QChar c) {
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 QString NotesInsertion(const QString& incoming, qsizetype room) {
@@ -68,7 +78,7 @@ QString NotesInsertion(const QString& incoming, qsizetype room) {
     constexpr qsizetype Chunk = 1024;
     while (read < incoming.size() && candidate.size() < wanted) {
         const qsizetype length = std::min(Chunk, incoming.size() - read);
-        candidate += WithoutRefused(QStringView(incoming).mid(read, length));
+        candidate += AsNotesTakeIt(QStringView(incoming).mid(read, length));
         read += length;
     }
     const bool wholeText = read >= incoming.size();
@@ -104,6 +114,18 @@ void NotesTextEdit::SetHeights(int shortHeight, int tallHeight) {
 
 void NotesTextEdit::GrowTo(int height) {
     resize(width(), height);
+}
+
+void NotesTextEdit::keyPressEvent(QKeyEvent* event) {
+    // Shift+Return would type a line separator (U+2028): the same line break as Return.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        event->text(), event->isAutoRepeat(), event->count());
+        WholeLinesTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    WholeLinesTextEdit::keyPressEvent(event);
 }
 
 void NotesTextEdit::keyReleaseEvent(QKeyEvent* event) {
@@ -168,12 +190,61 @@ void NotesTextEdit::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
+namespace {
+
+// A drag the notes started themselves (its source is their viewport) moves text within them.
+bool FromElsewhere(const QDropEvent& event, const QPlainTextEdit& notes) {
+    return event.source() != notes.viewport() && event.source() != &notes;
+}
+
+// The event's answer, as the toolkit gave it to the copy, with the copy action in it.
+void AnswerAsCopy(QDropEvent& event, const QDropEvent& copy) {
+    event.setDropAction(Qt::CopyAction);
+    event.setAccepted(copy.isAccepted());
+}
+
+}  // namespace
+
+void NotesTextEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (!FromElsewhere(*event, *this)) {
+        WholeLinesTextEdit::dragEnterEvent(event);
+        return;
+    }
+    QDragEnterEvent copy(event->position().toPoint(), Qt::CopyAction, event->mimeData(),
+                         event->buttons(), event->modifiers());
+    WholeLinesTextEdit::dragEnterEvent(&copy);
+    AnswerAsCopy(*event, copy);
+}
+
+void NotesTextEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (!FromElsewhere(*event, *this)) {
+        WholeLinesTextEdit::dragMoveEvent(event);
+        return;
+    }
+    QDragMoveEvent copy(event->position().toPoint(), Qt::CopyAction, event->mimeData(),
+                        event->buttons(), event->modifiers());
+    WholeLinesTextEdit::dragMoveEvent(&copy);
+    AnswerAsCopy(*event, copy);
+}
+
+void NotesTextEdit::dropEvent(QDropEvent* event) {
+    if (!FromElsewhere(*event, *this)) {
+        WholeLinesTextEdit::dropEvent(event);
+        return;
+    }
+    QDropEvent copy(event->position(), Qt::CopyAction, event->mimeData(), event->buttons(),
+                    event->modifiers());
+    WholeLinesTextEdit::dropEvent(&copy);
+    AnswerAsCopy(*event, copy);
+}
+
 void NotesTextEdit::KeepWithinLimit() {
     if (m_adjusting) {
         return;
     }
     m_adjusting = true;
     DropRefused();
+    BreakAtSeparators();
     TrimExcess();
     m_adjusting = false;
 }
@@ -187,6 +258,18 @@ void NotesTextEdit::DropRefused() {
             refused.setPosition(static_cast<int>(i + 1), QTextCursor::KeepAnchor);
             refused.removeSelectedText();
         }
+    }
+}
+
+void NotesTextEdit::BreakAtSeparators() {
+    // The raw text: the plain text shows a line separator as a line feed.
+    const QString text = document()->toRawText();
+    for (qsizetype i = text.indexOf(QChar::LineSeparator); i >= 0;
+         i = text.indexOf(QChar::LineSeparator, i + 1)) {
+        QTextCursor separator(document());
+        separator.setPosition(static_cast<int>(i));
+        separator.setPosition(static_cast<int>(i + 1), QTextCursor::KeepAnchor);
+        separator.insertBlock();
     }
 }
 

@@ -9,13 +9,19 @@
 #include "template_forms/WholeLinesTextEdit.h"
 
 // True for the characters the notes never take: control characters other than the tab
-// and the line breaks (NUL, escape, DEL and the like would pass into the saved report).
+// and the line breaks (NUL, escape, DEL and the like would pass into the saved report), and
+// the explicit directional embeddings, overrides and isolates, which would reorder the
+// report's text around them ("evil.exe" shown as "exe.live").
 bool IsRefusedInNotes(QChar c);
 
+// True for the line and paragraph separators (U+2028, U+2029), which the notes take as the
+// line feed that Return types: the report, the saved file and the clipboard know no other.
+bool IsLineSeparatorInNotes(QChar c);
+
 // The part of `incoming` the notes take when `room` characters are left: the refused
-// characters dropped, then as many whole user-perceived characters (grapheme clusters: a
-// letter with its accents, a family emoji) as fit, never a part of one. Only the start of
-// `incoming` is looked at, however long it is.
+// characters dropped and the separators made line feeds, then as many whole user-perceived
+// characters (grapheme clusters: a letter with its accents, a family emoji) as fit, never a part of
+// one. Only the start of `incoming` is looked at, however long it is.
 QString NotesInsertion(const QString& incoming, qsizetype room);
 
 #include <string>
@@ -35,7 +41,13 @@ public:
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // A drop from anywhere else is a copy: the notes may take only part of it, or none,
+    // so the source must never remove what it sent.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -45,6 +57,7 @@ private:
     // cursor, and drops refused characters. Called on every change of the text.
     void KeepWithinLimit();
     void DropRefused();
+    void BreakAtSeparators();
     void TrimExcess();
 
     void GrowTo(int height);

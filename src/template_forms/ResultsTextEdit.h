@@ -2,15 +2,47 @@
 // The results box: the reports as editable fixed-pitch text. What is copied from it goes
 // to the clipboard twice, as plain text and as the same lines in a fixed-pitch HTML block,
 // so that a word processor, which pastes HTML in preference, keeps the columns aligned.
+//
+// A line of any length may be pasted or dropped in, but a text block is laid out whole at
+// every key pressed in it, and an unbroken line of a megabyte took seconds a key. So a line
+// longer than a piece is held as blocks of at most a piece each, every block after the
+// first marked as continuing the line before it; the box's text (Text, SelectedText, what
+// is copied) joins them again, so what is saved or printed is what was put in.
 
 #include <QPlainTextEdit>
+#include <QPoint>
 
 class ResultsTextEdit : public QPlainTextEdit {
 public:
     explicit ResultsTextEdit(QWidget* parent);
 
+    // The whole text, and the selected text, with line feeds between the lines.
+    QString Text() const;
+    QString SelectedText() const;
+
+    // Inserts `text` at `cursor` as the box holds text: a line feed, carriage return or
+    // paragraph separator begins a new line, and a long line is held in pieces.
+    static void InsertText(QTextCursor& cursor, QStringView text);
+
 protected:
     QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // A drag out of the box is a copy, whatever its target answers: only a drop back into
+    // the box itself moves the text, as an edit that Undo takes back.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QString TextBetween(int start, int end) const;
+    bool InSelection(QPoint position) const;
+    void DragSelection();
+
+    bool m_pressedInSelection = false;
+    QPoint m_pressedAt;
 };
 
 // The lines as one HTML block of preformatted fixed-pitch text, its characters escaped.

@@ -115,9 +115,7 @@ void TfrmTemplate::ApplyRowVisibility() {
 }
 
 void TfrmTemplate::SaveCurrentData(const ScoreArray& scores) {
-    // The file is the program's own: a link found at its place is replaced, never followed.
-    ReplaceFileContents(EntriesPath(), EntriesFileText(scores), LinkAtPath::Replace,
-                        NewFileReaders::OwnerOnly);
+    WriteEntriesFile(m_entriesDirectory, m_profile.EntriesFileName, scores);
 }
 
 std::string TfrmTemplate::EntriesPath() const {

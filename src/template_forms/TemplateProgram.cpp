@@ -4,6 +4,9 @@
 #include <QDir>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/FileIo.h"
 #include "platform_qt/Fonts.h"
@@ -25,6 +28,53 @@ bool DisplayNamed() {
     return false;
 }
 
+// The display variables that are set, as "DISPLAY=:99", for the message that names them.
+std::string DisplaySettings() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+        }
+    }
+    return named;
+}
+
+// While the application object connects to the display, the toolkit's messages are held
+// back. A display that cannot be opened (no server there, refused, a wrong Wayland socket)
+// ends in the toolkit's fatal message and an abort: it becomes one line and status 1 here,
+// as a missing display does. Once connected, what was held goes out as it would have.
+class DisplayConnectionWatch {
+public:
+    explicit DisplayConnectionWatch(const std::string& applicationName) {
+        s_applicationName = applicationName;
+        s_previous = qInstallMessageHandler(&Hold);
+    }
+    ~DisplayConnectionWatch() {
+        qInstallMessageHandler(s_previous);
+        for (const auto& [type, text] : s_held) {
+            s_previous(type, QMessageLogContext(), text);
+        }
+        s_held.clear();
+    }
+    DisplayConnectionWatch(const DisplayConnectionWatch&) = delete;
+    DisplayConnectionWatch& operator=(const DisplayConnectionWatch&) = delete;
+
+private:
+    static void Hold(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
+        if (type == QtFatalMsg) {
+            std::cerr << s_applicationName << ": cannot open a window on the display ("
+                      << DisplaySettings() << "); start it from a desktop session.\n";
+            std::_Exit(1);  // nothing was opened that needs closing
+        }
+        s_held.emplace_back(type, text);
+    }
+
+    static inline std::string s_applicationName;
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline std::vector<std::pair<QtMsgType, QString>> s_held;
+};
+
 }  // namespace
 
 int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
@@ -36,7 +86,9 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
         return 1;
     }
     FontCacheWarmUp fonts;  // while the application object connects to the display
+    auto watch = std::make_unique<DisplayConnectionWatch>(applicationName);
     QApplication application(argc, argv);
+    watch.reset();
     fonts.Wait();
     QApplication::setApplicationName(QString::fromStdString(applicationName));
     QApplication::setDesktopFileName(QString::fromStdString(desktopId));

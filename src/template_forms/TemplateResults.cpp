@@ -83,7 +83,7 @@ void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
     if (!end.block().text().isEmpty()) {
         block.prepend(QLatin1Char('\n'));  // the user typed at the end: a report starts anew
     }
-    end.insertText(block);
+    ResultsTextEdit::InsertText(end, block);
     // An appended report is not the user's edit: undo reaches back no further than this.
     m_ui.memoResults->document()->clearUndoRedoStacks();
     m_ui.memoResults->moveCursor(QTextCursor::End);
@@ -91,7 +91,7 @@ void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
 }
 
 std::string TfrmTemplateResults::SavedText() const {
-    QString text = m_ui.memoResults->toPlainText();
+    QString text = m_ui.memoResults->Text();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text.toStdString();
 }
@@ -150,7 +150,7 @@ void TfrmTemplateResults::PrintLines(const std::string& text) {
 }
 
 std::string TfrmTemplateResults::PrintedText() const {
-    return WithLineFeeds(m_ui.memoResults->toPlainText());
+    return WithLineFeeds(m_ui.memoResults->Text());
 }
 
 void TfrmTemplateResults::mnuPrintClick() {
@@ -158,7 +158,7 @@ void TfrmTemplateResults::mnuPrintClick() {
 }
 
 void TfrmTemplateResults::mnuPrintSelectionClick() {
-    const QString selection = m_ui.memoResults->textCursor().selectedText();
+    const QString selection = m_ui.memoResults->SelectedText();
     if (selection.isEmpty()) {
         m_prompts.Warning("You have not selected any text.");
         return;

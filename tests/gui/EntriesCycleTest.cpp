@@ -1,6 +1,10 @@
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <filesystem>
 #include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "FileTools.h"
 #include "GuiFixture.h"
@@ -18,6 +22,19 @@ protected:
     }
     void WriteEntries(const std::string& content) {
         ReplaceFileContents(EntriesPath(), content, LinkAtPath::Replace);
+    }
+    // Starts the program with its entries in this folder, as start-up does when it chose it.
+    void StartIn(const std::string& entriesDirectory) {
+        Start();
+        m_viewer = nullptr;
+        m_worksheet = nullptr;
+        m_windows = std::make_unique<ProgramWindows>(TolvaneProfile(), prompts, printer,
+                                                     entriesDirectory, [] {});
+        m_worksheet = &m_windows->Worksheet();
+        m_viewer = &m_windows->Viewer();
+        m_worksheet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_worksheet));
+        Activate(m_worksheet);
     }
 };
 
@@ -196,6 +213,69 @@ TEST_F(EntriesCycleTest, FailedWriteKeepsTheEarlierFileAndGivesNoReport) {
             EXPECT_EQ(ReadBack(EntriesPath()), "90 91 92 93 94 ");
         }
     }
+}
+
+// A data folder that cannot be made (start-up told why) is named with its real cause by
+// Compute, which shows no report; one that went away since start-up is made again.
+TEST_F(EntriesCycleTest, ComputeNamesTheDataFolderThatCannotBeMade) {
+    namespace fs = std::filesystem;
+    ReplaceFileContents(Directory() + "/share", "in the way", LinkAtPath::Follow);
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string error;  // empty: the Compute succeeds
+    } rows[] = {
+        {"a file at the folder's place", Directory() + "/TOLVANE",
+         "Cannot create the folder " + Directory() + "/TOLVANE: File exists."},
+        {"a file at a parent's place", Directory() + "/share/TOLVANE",
+         "Cannot create the folder " + Directory() + "/share/TOLVANE: Not a directory."},
+        {"a folder removed since start-up", Directory() + "/gone/TOLVANE", ""},
+    };
+    ReplaceFileContents(rows[0].folder, "in the way", LinkAtPath::Follow);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        prompts.shown.clear();
+        StartIn(row.folder);
+        ComputeWorkedExample();
+        if (row.error.empty()) {
+            EXPECT_TRUE(prompts.Errors().empty());
+            EXPECT_EQ(ReadBack(row.folder + "/TOLVANE.txt"), "100 85 115 70 130    ");
+            EXPECT_TRUE(m_viewer->isVisible());
+            continue;
+        }
+        EXPECT_EQ(prompts.Errors(), std::vector<std::string>{row.error});
+        EXPECT_TRUE(m_worksheet->isVisible());
+        EXPECT_FALSE(m_viewer->isVisible());
+        EXPECT_TRUE(Results()->toPlainText().isEmpty());
+    }
+    EXPECT_EQ(ReadBack(rows[0].folder), "in the way");
+}
+
+// Save Output removes what killed saves of the same file left in the folder it saves to,
+// except a temporary another running copy still holds while writing it.
+TEST_F(EntriesCycleTest, SaveOutputRemovesWhatKilledSavesOfTheFileLeft) {
+    Start();
+    ComputeWorkedExample();
+    const std::string report = Directory() + "/report.txt";
+    const std::string killed = Directory() + "/.report.txt.tmp-k1LLed";
+    const std::string inProgress = Directory() + "/.report.txt.tmp-w0RK1n";
+    const std::string otherFile = Directory() + "/.notes.txt.tmp-a1B2c3";
+    for (const std::string& path : {killed, inProgress, otherFile}) {
+        ReplaceFileContents(path, "an earlier report", LinkAtPath::Follow);
+    }
+    const int writer = ::open(inProgress.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    prompts.saveAnswer = report;
+    Click("cmdSaveOutput");
+    ::close(writer);
+    EXPECT_TRUE(prompts.Errors().empty());
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(inProgress));
+    EXPECT_TRUE(std::filesystem::exists(otherFile));
+    EXPECT_EQ(
+        ReadBack(report),
+        Results()->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // it, and applied the same way to what is typed.
 #include <QClipboard>
 #include <QKeyEvent>
+#include <functional>
 
 #include "GuiFixture.h"
 #include "template_forms/NotesField.h"
@@ -41,6 +42,12 @@ TEST(NotesInsertion, KeepsWholeClustersWithinTheRoomAndDropsControlCharacters) {
          QStringLiteral("x")},
         {"a megabyte of one word", QString(1 << 20, QLatin1Char('w')), 250,
          QString(250, QLatin1Char('w'))},
+        {"directional overrides, embeddings and isolates dropped",
+         QString::fromUtf16(
+             u"\u202Eexe.live\u202C \u202Aa\u202Bb\u202Dc \u2066d\u2067e\u2068f\u2069"),
+         50, QStringLiteral("exe.live abc def")},
+        {"line and paragraph separators become line feeds",
+         QString::fromUtf16(u"one\u2028two\u2029three"), 50, QStringLiteral("one\ntwo\nthree")},
         {"a cluster longer than the look-ahead, cut off by the room",
          QStringLiteral("a") + QString(200, QChar(0x0301)), 150, QString()},
     };
@@ -110,6 +117,63 @@ TEST_F(NotesFieldTest, TypedTextMeetsTheSameRules) {
     Notes()->moveCursor(QTextCursor::End);
     Notes()->insertPlainText(EAcute + EAcute);  // four characters where two are left
     EXPECT_EQ(Notes()->toPlainText(), QString(248, QLatin1Char('n')) + EAcute);
+}
+
+// Shift+Return and a line separator from anywhere else are the line break Return types, in
+// the box and in the report; a directional override never reaches the report.
+TEST_F(NotesFieldTest, LineBreaksAndDirectionalCharactersAsReturnAndTypingGive) {
+    const struct {
+        const char* name;
+        std::function<void(QPlainTextEdit*)> enter;
+    } rows[] = {
+        {"Return",
+         [](QPlainTextEdit* notes) {
+             QTest::keyClicks(notes, QStringLiteral("first"));
+             QTest::keyClick(notes, Qt::Key_Return);
+             QTest::keyClicks(notes, QStringLiteral("second"));
+         }},
+        {"Shift+Return",
+         [](QPlainTextEdit* notes) {
+             QTest::keyClicks(notes, QStringLiteral("first"));
+             QTest::keyClick(notes, Qt::Key_Return, Qt::ShiftModifier);
+             QTest::keyClicks(notes, QStringLiteral("second"));
+         }},
+        {"Shift+Enter on the keypad",
+         [](QPlainTextEdit* notes) {
+             QTest::keyClicks(notes, QStringLiteral("first"));
+             QTest::keyClick(notes, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+             QTest::keyClicks(notes, QStringLiteral("second"));
+         }},
+        {"a line separator as an input method commits it",
+         [](QPlainTextEdit* notes) {
+             notes->insertPlainText(QString::fromUtf16(u"first\u2028second"));
+         }},
+        {"overrides typed around the words",
+         [](QPlainTextEdit* notes) {
+             // As a keyboard layout types them: keys with no key code, only their text.
+             for (const QChar c : QString::fromUtf16(u"\u202Efirst\u202C")) {
+                 QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                 QApplication::sendEvent(notes, &key);
+             }
+             QTest::keyClick(notes, Qt::Key_Return);
+             notes->insertPlainText(QString::fromUtf16(u"\u2066\u202Dsecond\u2069"));
+         }},
+    };
+    QString returnsReport;  // the first row's, with Return
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Start();
+        Notes()->setFocus();
+        row.enter(Notes());
+        EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("first\nsecond"));
+        ComputeWorkedExample();
+        const QString report = QString::fromStdString(m_viewer->SavedText());
+        if (returnsReport.isEmpty()) {
+            returnsReport = report;
+            ASSERT_NE(report.indexOf(QStringLiteral("first\r\n")), -1);
+        }
+        EXPECT_EQ(report.toStdString(), returnsReport.toStdString());
+    }
 }
 
 }  // namespace

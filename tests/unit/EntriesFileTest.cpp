@@ -154,4 +154,41 @@ TEST(ChooseEntriesDirectory, BesideTheProgramWhereWritableElseTheUsersOwnFolder)
     fs::remove_all(root);
 }
 
+// Where the user's data folder cannot be made because a file stands at its place, start-up
+// says so as it says every other cause, and a later write of the entries names the same
+// cause and folder instead of a missing file.
+TEST(ChooseEntriesDirectory, AFileWhereTheFolderShouldBeIsTheCauseTold) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("entries-file-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "share");
+    const fs::path userData = root / "share" / "TOLVANE";
+    ReplaceFileContents(userData.string(), "in the way", LinkAtPath::Follow);
+    const std::string expected = "Cannot create the folder " + userData.string() + ": File exists";
+
+    std::string atStart;
+    try {
+        ChooseEntriesDirectory("", userData.string());
+    } catch (const IoError& error) {
+        atStart = error.what();
+    }
+    EXPECT_EQ(atStart, expected);
+
+    std::string atCompute;
+    try {
+        WriteEntriesFile(userData.string(), "TOLVANE.txt", {100, 85, 115, 70, 130});
+    } catch (const IoError& error) {
+        atCompute = error.what();
+    }
+    EXPECT_EQ(atCompute, expected);
+    EXPECT_EQ(ReadBack(userData.string()), "in the way");
+
+    // Once the file is gone, the next write makes the folder, for its owner alone.
+    fs::remove(userData);
+    WriteEntriesFile(userData.string(), "TOLVANE.txt", {100, 85, 115, 70, 130});
+    EXPECT_EQ(ReadBack((userData / "TOLVANE.txt").string()), "100 85 115 70 130    ");
+    EXPECT_EQ(fs::status(userData).permissions() & fs::perms::all, fs::perms::owner_all);
+    fs::remove_all(root);
+}
+
 }  // namespace

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <set>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "FileTools.h"
 #include "platform/IoError.h"
@@ -162,6 +168,106 @@ TEST_F(FileIoTest, OnlyTheFilesOwnStaleTemporariesAreRemoved) {
         EXPECT_EQ(fs::exists(PathOf(row.name)), !row.removed);
     }
     EXPECT_TRUE(fs::is_directory(PathOf(".TOLVANE.txt.tmp-folder")));
+}
+
+// A temporary that a running copy still holds locked is its work in progress, not a
+// killed write's leftover: the clean-up keeps it until the lock goes with its holder.
+TEST_F(FileIoTest, ATemporaryStillLockedByAWriterIsKept) {
+    const std::string inProgress = PathOf(".TOLVANE.txt.tmp-w0RK1n");
+    const std::string killed = PathOf(".TOLVANE.txt.tmp-k1LLed");
+    for (const std::string& path : {inProgress, killed}) {
+        ReplaceFileContents(path, "100 ", LinkAtPath::Replace);
+    }
+    // Another open file of its own, as another copy of the program has.
+    const int writer = ::open(inProgress.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    RemoveStaleTemporaries(Directory(), "TOLVANE.txt");
+    EXPECT_TRUE(fs::exists(inProgress));
+    EXPECT_FALSE(fs::exists(killed));
+    ::close(writer);
+    RemoveStaleTemporaries(Directory(), "TOLVANE.txt");
+    EXPECT_FALSE(fs::exists(inProgress));
+}
+
+// A new file is linked in under its own name once complete: no name but the file's ever
+// appears in the folder, so nothing could be left under another.
+TEST_F(FileIoTest, ANewFileNeverAppearsUnderATemporaryName) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, Directory().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    const std::string report = PathOf("report.txt");
+    ReplaceFileContents(report, "TOLVANE.EXE:\r\n", LinkAtPath::Follow);
+    std::set<std::string> named;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t count; (count = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + count;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            named.insert(event->len > 0 ? event->name : "");
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(named, std::set<std::string>{"report.txt"});
+    EXPECT_EQ(ReadBack(report), "TOLVANE.EXE:\r\n");
+}
+
+// A replacement of an existing file has a temporary name between its link and its rename.
+// Killed there again and again, it leaves copies of the report; the next save to that file
+// removes them, and only them.
+TEST_F(FileIoTest, TheNextSaveRemovesWhatKilledSavesOfTheFileLeft) {
+    const std::string report = PathOf("report.txt");
+    const std::string otherProgramsFile = PathOf(".notes.txt.tmp-a1B2c3");
+    ReplaceFileContents(otherProgramsFile, "kept", LinkAtPath::Follow);
+    const std::string text(1 << 16, 'r');
+    ReplaceFileContents(report, text, LinkAtPath::Follow);
+    std::mt19937 delays(20261217);
+    std::uniform_int_distribution<int> microseconds(0, 3000);
+    std::size_t mostLeftBehind = 0;
+    for (int kill = 0; kill < 100; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                ReplaceFileContents(report, text, LinkAtPath::Follow);
+            }
+        }
+        usleep(static_cast<useconds_t>(microseconds(delays)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        mostLeftBehind = std::max(mostLeftBehind, FolderNames().size() - 2);
+    }
+    // Planted as a kill would leave one, for a run that left none.
+    ReplaceFileContents(PathOf(".report.txt.tmp-Q9z8Y7"), text, LinkAtPath::Follow);
+    ReplaceFileContents(report, "saved again", LinkAtPath::Follow);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{".notes.txt.tmp-a1B2c3", "report.txt"}))
+        << "most left behind by the kills: " << mostLeftBehind;
+    EXPECT_EQ(ReadBack(report), "saved again");
+}
+
+// A file where the folder should be is the cause, told like any other.
+TEST_F(FileIoTest, AFileWhereTheFolderShouldBeIsTold) {
+    ReplaceFileContents(PathOf("TOLVANE"), "not a folder", LinkAtPath::Follow);
+    ReplaceFileContents(PathOf("share"), "not a folder", LinkAtPath::Follow);
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string cause;
+    } rows[] = {
+        {"the folder itself", PathOf("TOLVANE"), "File exists"},
+        {"a folder on the way", PathOf("share/TOLVANE"), "Not a directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ErrorOf([&] { CreatePrivateFolder(row.folder); }),
+                  "Cannot create the folder " + row.folder + ": " + row.cause);
+    }
+    EXPECT_EQ(ReadBack(PathOf("TOLVANE")), "not a folder");
+    CreatePrivateFolder(PathOf("made"));
+    CreatePrivateFolder(PathOf("made"));  // made already: nothing to say
+    EXPECT_TRUE(fs::is_directory(PathOf("made")));
 }
 
 // The folder for the user's data names why it could not be made.

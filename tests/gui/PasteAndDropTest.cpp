@@ -1,0 +1,272 @@
+// Pastes, middle clicks and drops into every text box of both windows, whatever the
+// clipboard holds: nothing at all, an image alone, a megabyte of one unbroken word. None
+// may end the program; the viewer keeps exactly what it was given, and a drop onto the
+// notes is a copy, which the source never removes.
+#include <QClipboard>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QTextBlock>
+#include <functional>
+
+#include "GuiFixture.h"
+#include "template_forms/TemplateResults.h"
+
+namespace {
+
+const QString Huge(1 << 20, QLatin1Char('w'));  // one unbroken word of a megabyte
+
+struct Content {
+    const char* name;
+    std::function<QMimeData*()> make;  // nullptr: the clipboard cleared
+    bool hasText;
+};
+
+const Content Contents[] = {
+    // What an X server's clipboard gives when no program owns it: data with no format.
+    {"nothing", [] { return new QMimeData; }, false},
+    {"cleared", [] { return nullptr; }, false},
+    {"an image alone",
+     [] {
+         auto* data = new QMimeData;
+         QImage image(8, 8, QImage::Format_RGB32);
+         image.fill(Qt::red);
+         data->setImageData(image);
+         return data;
+     },
+     false},
+    {"a megabyte of one word",
+     [] {
+         auto* data = new QMimeData;
+         data->setText(Huge);
+         return data;
+     },
+     true},
+};
+
+void Offer(const Content& content, QClipboard::Mode mode) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection()) {
+        return;
+    }
+    if (QMimeData* data = content.make()) {
+        clipboard->setMimeData(data, mode);
+    } else {
+        clipboard->clear(mode);
+    }
+}
+
+// The drag events a drop brings, sent to the widget that takes drops.
+bool Drop(QWidget* target, const QMimeData& data, Qt::DropAction* answered = nullptr) {
+    const QPoint at(5, 5);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    if (answered != nullptr) {
+        *answered = drop.dropAction();
+    }
+    return drop.isAccepted();
+}
+
+class PasteAndDropTest : public GuiFixture {
+protected:
+    struct Box {
+        const char* name;
+        QWidget* widget;       // takes the keys
+        QWidget* mouseTarget;  // takes the clicks and drops
+        std::function<QString()> text;
+    };
+
+    std::vector<Box> Boxes() {
+        std::vector<Box> boxes;
+        for (const int k : {1, 5}) {
+            QLineEdit* field = Field(k);
+            boxes.push_back({k == 1 ? "score field 1" : "score field 5", field, field,
+                             [field] { return field->text(); }});
+        }
+        QPlainTextEdit* notes = Notes();
+        boxes.push_back(
+            {"notes", notes, notes->viewport(), [notes] { return notes->toPlainText(); }});
+        QPlainTextEdit* results = Results();
+        boxes.push_back({"viewer", results, results->viewport(),
+                         [this] { return QString::fromStdString(m_viewer->SavedText()); }});
+        return boxes;
+    }
+
+    void Show(const Box& box) {
+        QWidget* window = box.widget->window();
+        if (window == m_viewer) {
+            m_worksheet->hide();
+        } else {
+            m_viewer->hide();
+        }
+        window->show();
+        Activate(window);
+        box.widget->setFocus();
+    }
+};
+
+TEST_F(PasteAndDropTest, NoPasteDropOrMiddleClickEndsTheProgram) {
+    Start();
+    ComputeWorkedExample();
+    const struct {
+        const char* name;
+        QClipboard::Mode mode;
+        std::function<void(QWidget*, QWidget*)> act;
+    } ways[] = {
+        {"Ctrl+V", QClipboard::Clipboard,
+         [](QWidget* keys, QWidget*) { QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", QClipboard::Clipboard,
+         [](QWidget* keys, QWidget*) { QTest::keyClick(keys, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"middle click", QClipboard::Selection,
+         [](QWidget*, QWidget* mouse) { QTest::mouseClick(mouse, Qt::MiddleButton); }},
+    };
+    for (const Box& box : Boxes()) {
+        for (const Content& content : Contents) {
+            for (const auto& way : ways) {
+                SCOPED_TRACE(std::string(box.name) + ", " + content.name + ", " + way.name);
+                Show(box);
+                const QString before = box.text();
+                Offer(content, way.mode);
+                way.act(box.widget, box.mouseTarget);
+                if (!content.hasText) {
+                    EXPECT_EQ(box.text(), before);
+                }
+            }
+            SCOPED_TRACE(std::string(box.name) + ", " + content.name + ", a drop");
+            Show(box);
+            const QString before = box.text();
+            const std::unique_ptr<QMimeData> data(content.make());
+            if (data != nullptr) {
+                Drop(box.mouseTarget, *data);
+            }
+            if (!content.hasText) {
+                EXPECT_EQ(box.text(), before);
+            }
+        }
+    }
+    EXPECT_EQ(terminations, 0);
+}
+
+// Whatever they hold, the boxes take what they take of a huge text: the score fields their
+// six characters at most, the notes their limit, the viewer all of it, and the viewer
+// saves, prints and copies exactly the text given.
+TEST_F(PasteAndDropTest, TheViewerKeepsAHugePasteWhole) {
+    Start();
+    ComputeWorkedExample();
+    Activate(m_viewer);
+    Results()->setFocus();
+    const QString report = Results()->toPlainText();
+    Results()->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(Huge + QStringLiteral("\r\nnext line"));
+    QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
+    const QString pasted = report + Huge + QStringLiteral("\nnext line");
+    EXPECT_EQ(QString::fromStdString(m_viewer->SavedText()),
+              QString(pasted).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+
+    QTest::keyClick(Results(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Results(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), pasted);
+    m_viewer->mnuPrintSelectionClick();
+    ASSERT_EQ(printer.jobs.size(), 1U);
+    EXPECT_EQ(printer.jobs.back(), pasted.toStdString() + "\n");
+    // No block the box lays out at a key holds the whole word.
+    for (QTextBlock block = Results()->document()->begin(); block.isValid(); block = block.next()) {
+        ASSERT_LE(block.length(), 1025);
+    }
+}
+
+// The place in the document of a character of one long line held in pieces (a block's end
+// counts as the next one's start): the blocks' separators take places of their own.
+int DocumentPosition(const QTextDocument& document, int index) {
+    QTextBlock block = document.begin();
+    while (block.next().isValid() && index >= block.length() - 1) {
+        index -= block.length() - 1;
+        block = block.next();
+    }
+    return block.position() + index;
+}
+
+// Edits inside a long line held in pieces: each changes the text exactly as it would in one
+// line, and Undo takes it back.
+TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
+    Start();
+    m_worksheet->hide();
+    m_viewer->show();
+    Activate(m_viewer);
+    Results()->setFocus();
+    const QString line = QStringLiteral("a") + QString(3000, QLatin1Char('w')) +
+                         QString::fromUcs4(U"\U0001F600") + QString(3000, QLatin1Char('v'));
+    const struct {
+        const char* name;
+        int position;
+        std::function<void()> edit;
+        QString expected;
+    } rows[] = {
+        {"Return where a piece begins", 1024,
+         [this] { QTest::keyClick(Results(), Qt::Key_Return); },
+         line.left(1024) + QLatin1Char('\n') + line.mid(1024)},
+        {"Return inside a piece", 1500, [this] { QTest::keyClick(Results(), Qt::Key_Return); },
+         line.left(1500) + QLatin1Char('\n') + line.mid(1500)},
+        {"Backspace where a piece begins", 2048,
+         [this] { QTest::keyClick(Results(), Qt::Key_Backspace); },
+         line.left(2047) + line.mid(2048)},
+        {"Delete where a piece ends", 1023, [this] { QTest::keyClick(Results(), Qt::Key_Delete); },
+         line.left(1023) + line.mid(1024)},
+        {"Delete at a piece's end", 1024,
+         [this] {
+             QTest::keyClick(Results(), Qt::Key_Left);  // the end of the piece before
+             QTest::keyClick(Results(), Qt::Key_Delete);
+         },
+         line.left(1024) + line.mid(1025)},
+        {"a letter typed", 3000, [this] { QTest::keyClick(Results(), Qt::Key_Z); },
+         line.left(3000) + QLatin1Char('z') + line.mid(3000)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Results()->clear();
+        QApplication::clipboard()->setText(line);
+        QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(m_viewer->SavedText(), line.toStdString());
+        ASSERT_GT(Results()->document()->blockCount(), 1);
+        QTextCursor cursor(Results()->document());
+        cursor.setPosition(DocumentPosition(*Results()->document(), row.position));
+        Results()->setTextCursor(cursor);
+        row.edit();
+        const QString saved = QString::fromStdString(m_viewer->SavedText());
+        const QString expected =
+            QString(row.expected).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        EXPECT_EQ(saved.size(), expected.size());
+        const qsizetype differ =
+            std::mismatch(saved.begin(), saved.end(), expected.begin(), expected.end()).first -
+            saved.begin();
+        EXPECT_EQ(differ, saved.size())
+            << "first difference at " << differ << ": " << saved.mid(differ, 8).toStdString()
+            << " / " << expected.mid(differ, 8).toStdString();
+        Results()->undo();
+        EXPECT_EQ(m_viewer->SavedText(), line.toStdString());
+    }
+}
+
+// A drop from another program's viewer onto the notes: answered as a copy, so the source
+// keeps its text however little of it the notes take.
+TEST_F(PasteAndDropTest, ADropOntoTheNotesIsACopy) {
+    Start();
+    QMimeData data;
+    data.setText(QString(1287, QLatin1Char('r')));
+    for (const char* row : {"empty notes", "full notes"}) {
+        SCOPED_TRACE(row);
+        Notes()->setPlainText(row == std::string("full notes") ? QString(250, QLatin1Char('n'))
+                                                               : QString());
+        Qt::DropAction answered = Qt::IgnoreAction;
+        Drop(Notes()->viewport(), data, &answered);
+        EXPECT_EQ(answered, Qt::CopyAction);
+        EXPECT_EQ(Notes()->toPlainText().size(), 250);
+    }
+}
+
+}  // namespace
