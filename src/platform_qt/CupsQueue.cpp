@@ -211,7 +211,7 @@ Message PrinterAttributes(const CupsLibrary& cups, http_t* http, const Destinati
 // Why the queue took no job: the reason its administrator gave on rejecting jobs, when one
 // was given, else the scheduler's own words.
 std::string RefusalReason(const CupsLibrary& cups, http_t* http, const DestinationName& name) {
-    const std::string scheduler = cups.LastErrorString();
+    std::string scheduler = cups.LastErrorString();
     const Message printer = PrinterAttributes(cups, http, name);
     if (!printer) {
         return scheduler;

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "platform/IoError.h"

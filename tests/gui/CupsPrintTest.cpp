@@ -374,29 +374,29 @@ TEST_F(CupsPrintTest, LateAnswersWaitOneBoundAndNeverPrintASecondCopy) {
         const char* name;
         milliseconds lateness;
         LateAnswerService::Held held;
-        std::vector<Press> presses;  // one after the other, at once
         int copies;                  // the jobs the queue has after the presses
+        std::vector<Press> presses;  // one after the other, at once
     } rows[] = {
         {"every answer 1.2 s late",
          milliseconds{1200},
          LateAnswerService::Held::EveryAnswer,
-         {printed},
-         1},
+         1,
+         {printed}},
         {"every answer 2 s late, pressed again",
          milliseconds{2000},
          LateAnswerService::Held::EveryAnswer,
-         {late, queuedAfterAll},
-         1},
+         1,
+         {late, queuedAfterAll}},
         {"the submission answered 8 s late, pressed again",
          milliseconds{8000},
          LateAnswerService::Held::SubmissionAnswer,
-         {late, queuedAfterAll},
-         1},
+         1,
+         {late, queuedAfterAll}},
         {"the submission answered 12 s late, pressed twice again",
          milliseconds{12000},
          LateAnswerService::Held::SubmissionAnswer,
-         {late, stillLate, queuedAfterAll},
-         1},
+         1,
+         {late, stillLate, queuedAfterAll}},
     };
     Start(TolvaneProfile(), m_realPrinter);
     ComputeWorkedExample();
@@ -432,8 +432,10 @@ TEST_F(CupsPrintTest, LateAnswersWaitOneBoundAndNeverPrintASecondCopy) {
                 }
                 // Whatever is pending, no file holds the job's pages.
                 EXPECT_EQ(QDir(temporaryFolder.path())
-                              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                          QStringList{});
+                              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                              .join(QLatin1Char(' '))
+                              .toStdString(),
+                          "");
             }
             if (previousTemporary.isNull()) {
                 qunsetenv("TMPDIR");
