@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>  // declarations only: the library itself is opened for the first job
 #include <dlfcn.h>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -16,6 +18,7 @@ struct CupsLibrary {
     decltype(&cupsServer) Server = nullptr;
     decltype(&ippPort) Port = nullptr;
     decltype(&cupsEncryption) Encryption = nullptr;
+    decltype(&cupsUser) User = nullptr;
     decltype(&httpConnect2) Connect = nullptr;
     decltype(&httpClose) Close = nullptr;
     decltype(&cupsGetNamedDest) GetNamedDest = nullptr;
@@ -23,14 +26,55 @@ struct CupsLibrary {
     decltype(&cupsCopyDestInfo) CopyDestInfo = nullptr;
     decltype(&cupsFreeDestInfo) FreeDestInfo = nullptr;
     decltype(&cupsGetDestMediaDefault) GetDestMediaDefault = nullptr;
-    decltype(&cupsPrintFile2) PrintFile = nullptr;
+    decltype(&ippNewRequest) NewRequest = nullptr;
+    decltype(&ippAddString) AddString = nullptr;
+    decltype(&ippAddStrings) AddStrings = nullptr;
+    decltype(&ippFindAttribute) FindAttribute = nullptr;
+    decltype(&ippGetInteger) GetInteger = nullptr;
+    decltype(&ippGetBoolean) GetBoolean = nullptr;
+    decltype(&ippGetString) GetString = nullptr;
+    decltype(&ippDelete) Delete = nullptr;
+    decltype(&ippLength) Length = nullptr;
+    decltype(&cupsEncodeOptions2) EncodeOptions = nullptr;
+    decltype(&cupsSendRequest) SendRequest = nullptr;
+    decltype(&cupsWriteRequestData) WriteRequestData = nullptr;
+    decltype(&cupsGetResponse) GetResponse = nullptr;
+    decltype(&cupsDoRequest) DoRequest = nullptr;
+    decltype(&cupsLastError) LastError = nullptr;
     decltype(&cupsLastErrorString) LastErrorString = nullptr;
 
     bool Loaded() const {
-        return Server != nullptr && Port != nullptr && Encryption != nullptr &&
-               Connect != nullptr && Close != nullptr && GetNamedDest != nullptr &&
-               FreeDests != nullptr && CopyDestInfo != nullptr && FreeDestInfo != nullptr &&
-               GetDestMediaDefault != nullptr && PrintFile != nullptr && LastErrorString != nullptr;
+        const void* functions[] = {
+            reinterpret_cast<const void*>(Server),
+            reinterpret_cast<const void*>(Port),
+            reinterpret_cast<const void*>(Encryption),
+            reinterpret_cast<const void*>(User),
+            reinterpret_cast<const void*>(Connect),
+            reinterpret_cast<const void*>(Close),
+            reinterpret_cast<const void*>(GetNamedDest),
+            reinterpret_cast<const void*>(FreeDests),
+            reinterpret_cast<const void*>(CopyDestInfo),
+            reinterpret_cast<const void*>(FreeDestInfo),
+            reinterpret_cast<const void*>(GetDestMediaDefault),
+            reinterpret_cast<const void*>(NewRequest),
+            reinterpret_cast<const void*>(AddString),
+            reinterpret_cast<const void*>(AddStrings),
+            reinterpret_cast<const void*>(FindAttribute),
+            reinterpret_cast<const void*>(GetInteger),
+            reinterpret_cast<const void*>(GetBoolean),
+            reinterpret_cast<const void*>(GetString),
+            reinterpret_cast<const void*>(Delete),
+            reinterpret_cast<const void*>(Length),
+            reinterpret_cast<const void*>(EncodeOptions),
+            reinterpret_cast<const void*>(SendRequest),
+            reinterpret_cast<const void*>(WriteRequestData),
+            reinterpret_cast<const void*>(GetResponse),
+            reinterpret_cast<const void*>(DoRequest),
+            reinterpret_cast<const void*>(LastError),
+            reinterpret_cast<const void*>(LastErrorString),
+        };
+        return std::none_of(std::begin(functions), std::end(functions),
+                            [](const void* function) { return function == nullptr; });
     }
 };
 
@@ -47,6 +91,7 @@ const CupsLibrary& Cups() {
             Resolve(library, "cupsServer", opened.Server);
             Resolve(library, "ippPort", opened.Port);
             Resolve(library, "cupsEncryption", opened.Encryption);
+            Resolve(library, "cupsUser", opened.User);
             Resolve(library, "httpConnect2", opened.Connect);
             Resolve(library, "httpClose", opened.Close);
             Resolve(library, "cupsGetNamedDest", opened.GetNamedDest);
@@ -54,7 +99,21 @@ const CupsLibrary& Cups() {
             Resolve(library, "cupsCopyDestInfo", opened.CopyDestInfo);
             Resolve(library, "cupsFreeDestInfo", opened.FreeDestInfo);
             Resolve(library, "cupsGetDestMediaDefault", opened.GetDestMediaDefault);
-            Resolve(library, "cupsPrintFile2", opened.PrintFile);
+            Resolve(library, "ippNewRequest", opened.NewRequest);
+            Resolve(library, "ippAddString", opened.AddString);
+            Resolve(library, "ippAddStrings", opened.AddStrings);
+            Resolve(library, "ippFindAttribute", opened.FindAttribute);
+            Resolve(library, "ippGetInteger", opened.GetInteger);
+            Resolve(library, "ippGetBoolean", opened.GetBoolean);
+            Resolve(library, "ippGetString", opened.GetString);
+            Resolve(library, "ippDelete", opened.Delete);
+            Resolve(library, "ippLength", opened.Length);
+            Resolve(library, "cupsEncodeOptions2", opened.EncodeOptions);
+            Resolve(library, "cupsSendRequest", opened.SendRequest);
+            Resolve(library, "cupsWriteRequestData", opened.WriteRequestData);
+            Resolve(library, "cupsGetResponse", opened.GetResponse);
+            Resolve(library, "cupsDoRequest", opened.DoRequest);
+            Resolve(library, "cupsLastError", opened.LastError);
             Resolve(library, "cupsLastErrorString", opened.LastErrorString);
         }
         return opened;
@@ -124,6 +183,53 @@ std::string_view OptionValue(const cups_dest_t& dest, std::string_view option) {
     return {};
 }
 
+constexpr std::string_view StoppedState = "5";  // IPP printer-state "stopped"
+
+using Message = std::unique_ptr<ipp_t, void (*)(ipp_t*)>;
+
+Message Owned(ipp_t* message) {
+    return Message(message, [](ipp_t* owned) { Cups().Delete(owned); });
+}
+
+std::string PrinterUri(const DestinationName& name) {
+    return "ipp://localhost/printers/" + name.Queue;
+}
+
+// The printer's state, its state message and whether it accepts jobs, as the scheduler
+// has them now; nothing when it does not say.
+Message PrinterAttributes(const CupsLibrary& cups, http_t* http, const DestinationName& name) {
+    ipp_t* request = cups.NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    const std::string uri = PrinterUri(name);
+    cups.AddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    const char* const wanted[] = {"printer-state", "printer-state-message",
+                                  "printer-is-accepting-jobs"};
+    cups.AddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(std::size(wanted)), nullptr, wanted);
+    return Owned(cups.DoRequest(http, request, "/"));  // the request is freed by the call
+}
+
+// Why the queue took no job: the reason its administrator gave on rejecting jobs, when one
+// was given, else the scheduler's own words.
+std::string RefusalReason(const CupsLibrary& cups, http_t* http, const DestinationName& name) {
+    std::string scheduler = cups.LastErrorString();
+    const Message printer = PrinterAttributes(cups, http, name);
+    if (!printer) {
+        return scheduler;
+    }
+    ipp_attribute_t* accepting =
+        cups.FindAttribute(printer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    ipp_attribute_t* message =
+        cups.FindAttribute(printer.get(), "printer-state-message", IPP_TAG_TEXT);
+    const char* reason = message != nullptr ? cups.GetString(message, 0, nullptr) : nullptr;
+    // cupsreject without a reason leaves the scheduler's own "Rejecting Jobs".
+    constexpr std::string_view NoReasonGiven = "Rejecting Jobs";
+    if (accepting == nullptr || cups.GetBoolean(accepting, 0) != 0 || reason == nullptr ||
+        *reason == '\0' || reason == NoReasonGiven) {
+        return scheduler;
+    }
+    return reason;
+}
+
 }  // namespace
 
 std::string UnreachableServiceMessage(const std::string& server) {
@@ -146,30 +252,69 @@ DefaultPrinter FindDefaultPrinter() {
     if (!dest) {
         throw IoError(NoDefaultPrinterMessage);
     }
-    std::string name = dest->name;
+    DefaultPrinter printer;
+    printer.Name = dest->name;
     if (dest->instance != nullptr) {
-        name += std::string("/") + dest->instance;
+        printer.Name += std::string("/") + dest->instance;
     }
-    return {name, DefaultPaper(cups, http.get(), dest.get())};
+    printer.Paper = DefaultPaper(cups, http.get(), dest.get());
+    for (int i = 0; i < dest->num_options; ++i) {
+        printer.Options.emplace_back(dest->options[i].name, dest->options[i].value);
+    }
+    printer.State = OptionValue(*dest, "printer-state") == StoppedState ? QueueState::Paused
+                                                                        : QueueState::Printing;
+    return printer;
 }
 
-QueueState SubmitPrintFile(const std::string& printerName, const std::string& file,
-                           const std::string& title) {
+int SubmitPrintJob(const DefaultPrinter& printer, const std::string& document,
+                   const std::string& title) {
     const CupsLibrary& cups = Cups();
     const Connection http = ConnectToScheduler(cups);
-    const DestinationName name(printerName);
-    const Destination options =
-        NamedDestination(cups, http.get(), name.Queue.c_str(), name.InstanceOrNull());
-    const int job =
-        cups.PrintFile(http.get(), name.Queue.c_str(), file.c_str(), title.c_str(),
-                       options ? options->num_options : 0, options ? options->options : nullptr);
-    if (job == 0) {
-        throw IoError(RefusedJobMessage(printerName, cups.LastErrorString()));
+    const DestinationName name(printer.Name);
+    const Message request = Owned(cups.NewRequest(IPP_OP_PRINT_JOB));
+    const std::string uri = PrinterUri(name);
+    cups.AddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                   uri.c_str());
+    cups.AddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                   cups.User());
+    cups.AddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                   title.c_str());
+    cups.AddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                   "application/pdf");
+    // The destination's settings go with the job as the library's own submission sends
+    // them: each to the group it belongs to, the printer's own attributes left out.
+    std::vector<cups_option_t> options;
+    for (const auto& [option, value] : printer.Options) {
+        options.push_back({const_cast<char*>(option.c_str()), const_cast<char*>(value.c_str())});
     }
-    // Asked again now: a printer stopped after the first question holds this job too.
-    const Destination after =
-        NamedDestination(cups, http.get(), name.Queue.c_str(), name.InstanceOrNull());
-    constexpr std::string_view Stopped = "5";  // IPP printer-state "stopped"
-    return after && OptionValue(*after, "printer-state") == Stopped ? QueueState::Paused
-                                                                    : QueueState::Printing;
+    for (const ipp_tag_t group : {IPP_TAG_OPERATION, IPP_TAG_JOB}) {
+        cups.EncodeOptions(request.get(), static_cast<int>(options.size()), options.data(), group);
+    }
+    const std::string resource = "/printers/" + name.Queue;
+    http_status_t sent = cups.SendRequest(http.get(), request.get(), resource.c_str(),
+                                          cups.Length(request.get()) + document.size());
+    if (sent == HTTP_STATUS_CONTINUE) {
+        sent = cups.WriteRequestData(http.get(), document.data(), document.size());
+    }
+    // The scheduler may answer before it has read the whole document (a refusal does).
+    const Message response = Owned(sent == HTTP_STATUS_CONTINUE || sent == HTTP_STATUS_OK
+                                       ? cups.GetResponse(http.get(), resource.c_str())
+                                       : nullptr);
+    ipp_attribute_t* job =
+        response ? cups.FindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    if (!response || cups.LastError() > IPP_STATUS_OK_CONFLICTING || job == nullptr) {
+        throw IoError(RefusedJobMessage(printer.Name, RefusalReason(cups, http.get(), name)));
+    }
+    return cups.GetInteger(job, 0);
+}
+
+QueueState PrinterStateNow(const std::string& printerName) {
+    const CupsLibrary& cups = Cups();
+    const Connection http = ConnectToScheduler(cups);
+    const Message printer = PrinterAttributes(cups, http.get(), DestinationName(printerName));
+    ipp_attribute_t* state =
+        printer ? cups.FindAttribute(printer.get(), "printer-state", IPP_TAG_ENUM) : nullptr;
+    return state != nullptr && cups.GetInteger(state, 0) == IPP_PSTATE_STOPPED
+               ? QueueState::Paused
+               : QueueState::Printing;
 }

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Paper as the printer's driver names and measures it.
 struct PaperSize {
@@ -14,26 +16,33 @@ struct PaperSize {
     double HeightMm = 0;
 };
 
-struct DefaultPrinter {
-    std::string Name;                // "queue" or "queue/instance"
-    std::optional<PaperSize> Paper;  // its default paper, when the driver says
-};
-
-// The default printer. Throws IoError when the scheduler cannot be reached or no default
-// printer is set.
-DefaultPrinter FindDefaultPrinter();
-
-// What became of a job the queue took.
+// What becomes of a job the queue takes.
 enum class QueueState {
     Printing,  // the printer takes jobs from the queue
     Paused,    // the printer is stopped: the job waits in the queue
 };
 
-// Queues the file as one job on the named destination (with the options the user set for
-// it) and says, from the printer's state right after, whether it will print. Throws
-// IoError naming the printer and the scheduler's reason when no job was made.
-QueueState SubmitPrintFile(const std::string& printerName, const std::string& file,
-                           const std::string& title);
+struct DefaultPrinter {
+    std::string Name;                // "queue" or "queue/instance"
+    std::optional<PaperSize> Paper;  // its default paper, when the driver says
+    // The settings a job for it carries: the queue's and those the user set (lpoptions).
+    std::vector<std::pair<std::string, std::string>> Options;
+    QueueState State = QueueState::Printing;  // as it was found
+};
+
+// The default printer (the user's own default first, else the scheduler's). Throws
+// IoError when the scheduler cannot be reached or no default printer is set.
+DefaultPrinter FindDefaultPrinter();
+
+// Sends the document (PDF) to the printer as one job under this title, from memory: no
+// file with it is left behind whatever becomes of the program. Returns the job's number.
+// Throws IoError naming the printer and the reason (the one the queue's administrator
+// gave, when the queue refuses jobs and one was given) when no job was made.
+int SubmitPrintJob(const DefaultPrinter& printer, const std::string& document,
+                   const std::string& title);
+
+// Whether the printer takes jobs from its queue now.
+QueueState PrinterStateNow(const std::string& printerName);
 
 // The messages of the print service's answers, each naming the printer where one is known.
 std::string UnreachableServiceMessage(const std::string& server);

@@ -14,22 +14,40 @@
 // Lets the windows paint for a moment; the user's input waits until the work is done.
 void PaintWhileWaiting(std::chrono::milliseconds moment);
 
-// Runs `work` on a thread of its own and returns its result, or throws what it threw.
-// When it takes longer than `bound`, throws IoError(lateMessage) and leaves the work to
-// end unseen: it must hold no reference to anything the caller owns.
+// Starts `work` on a thread of its own; the answer holds its result or what it threw. The
+// work may outlive every wait for it: it must hold no reference to anything the caller owns.
 template <typename Result>
-Result RunOffThreadWithin(std::function<Result()> work, std::chrono::milliseconds bound,
-                          const std::string& lateMessage) {
+std::shared_future<Result> StartOffThread(std::function<Result()> work) {
     auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
-    std::future<Result> answer = task->get_future();
+    std::shared_future<Result> answer = task->get_future().share();
     std::thread([task] { (*task)(); }).detach();
-    const auto deadline = std::chrono::steady_clock::now() + bound;
+    return answer;
+}
+
+// Waits for the answer, the windows painting meanwhile, until `deadline`; whether it came.
+template <typename Result>
+bool AnsweredBy(const std::shared_future<Result>& answer,
+                std::chrono::steady_clock::time_point deadline) {
     constexpr std::chrono::milliseconds Moment{20};
     while (answer.wait_for(Moment) != std::future_status::ready) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            throw IoError(lateMessage);
+            return false;
         }
         PaintWhileWaiting(Moment);
+    }
+    return true;
+}
+
+// Runs `work` off the window's thread and returns its result, or throws what it threw.
+// When no answer has come by `deadline`, throws IoError(lateMessage) and leaves the work to
+// end unseen.
+template <typename Result>
+Result RunOffThreadUntil(std::function<Result()> work,
+                         std::chrono::steady_clock::time_point deadline,
+                         const std::string& lateMessage) {
+    const std::shared_future<Result> answer = StartOffThread(std::move(work));
+    if (!AnsweredBy(answer, deadline)) {
+        throw IoError(lateMessage);
     }
     return answer.get();
 }

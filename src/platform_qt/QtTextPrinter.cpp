@@ -1,19 +1,20 @@
 #include "platform_qt/QtTextPrinter.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProgressDialog>
 #include <QStringList>
-#include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "platform/IoError.h"
 #include "platform_qt/CupsQueue.h"
@@ -23,15 +24,62 @@
 namespace {
 
 constexpr int PrintPointSize = 8;  // the results box's fixed-pitch font, printed small
+constexpr int FooterLines = 2;     // the program's title; the date and the page number
 
-// A line wider than the page continues on the next printed line.
+// Where the rest of a line wider than the page continues: under the text after a caption
+// that opens the line (" User's Notes: ", "  Verbal Comprehension Index   :    "), else
+// at the line's own indent; at the left edge when that leaves less than half a line.
+qsizetype ContinuationIndent(const QString& line, qsizetype columns) {
+    constexpr qsizetype CaptionIndentAtMost = 2;  // a caption line starts at most this far in
+    qsizetype indent = 0;
+    while (indent < line.size() && line[indent] == QLatin1Char(' ')) {
+        ++indent;
+    }
+    if (indent <= CaptionIndentAtMost) {
+        const qsizetype colon = line.indexOf(QStringLiteral(": "), indent);
+        if (colon > 0) {
+            qsizetype text = colon + 1;
+            while (text < line.size() && line[text] == QLatin1Char(' ')) {
+                ++text;
+            }
+            indent = text;
+        }
+    }
+    return indent <= columns / 2 ? indent : 0;
+}
+
+// The positions where a character, with its combining marks and both halves of a pair of
+// UTF-16 units, ends: a line may part there and nowhere else.
+QList<qsizetype> CharacterEnds(const QString& line) {
+    QList<qsizetype> ends;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    while (characters.toNextBoundary() != -1) {
+        ends.append(characters.position());
+    }
+    return ends;
+}
+
+// A line wider than the page continues on the next printed lines, under its own column.
 QStringList WrapToColumns(const QString& line, int columns) {
     if (columns <= 0 || line.size() <= columns) {
         return {line};
     }
+    const QList<qsizetype> ends = CharacterEnds(line);
+    if (ends.size() <= columns) {
+        return {line};
+    }
+    const qsizetype indent = ContinuationIndent(line, columns);
+    const QString continuation(indent, QLatin1Char(' '));
     QStringList pieces;
-    for (qsizetype start = 0; start < line.size(); start += columns) {
-        pieces.append(line.mid(start, columns));
+    qsizetype start = 0;  // in UTF-16 units
+    qsizetype taken = 0;  // characters
+    while (taken < ends.size()) {
+        const qsizetype room = pieces.isEmpty() ? columns : columns - indent;
+        const qsizetype last = std::min(taken + room, ends.size()) - 1;
+        const qsizetype end = ends[last];
+        pieces.append((pieces.isEmpty() ? QString() : continuation) + line.mid(start, end - start));
+        start = end;
+        taken = last + 1;
     }
     return pieces;
 }
@@ -76,8 +124,9 @@ void DrawPages(const QList<QStringList>& pageLines, const QString& footerTitle, 
     const QFontMetricsF metrics(PrintFont(), &pages);
     const QRectF text = pages.pageLayout().paintRectPixels(pages.resolution()).toRectF();
     const QString printed = QStringLiteral("Printed ") + QDate::currentDate().toString(Qt::ISODate);
-    // The footer sits in the bottom margin, a line's height below the text.
-    const double footerTop = text.height() + metrics.lineSpacing();
+    // The footer's two lines end where the printable area does, inside the margins that no
+    // printer's unprintable edge reaches; the text stops a line above them.
+    const double footerTop = text.height() - FooterLines * metrics.lineSpacing();
     const int pageCount = static_cast<int>(pageLines.size());
     for (int page = 0; page < pageCount; ++page) {
         if (progress) {
@@ -118,7 +167,7 @@ QByteArray PdfPages(const std::string& text, const std::string& title, const QPa
         const int columns =
             static_cast<int>(area.width() / metrics.horizontalAdvance(QLatin1Char('M')));
         const int linesPerPage =
-            std::max(1, static_cast<int>(area.height() / metrics.lineSpacing()));
+            std::max(1, static_cast<int>(area.height() / metrics.lineSpacing()) - FooterLines - 1);
         const QString programTitle = QString::fromStdString(title);
         DrawPages(PaginateText(QString::fromStdString(text), programTitle, columns, linesPerPage),
                   programTitle, pages, progress, failure);
@@ -180,6 +229,49 @@ std::string LateServiceMessage(const std::string& consequence) {
            " seconds: " + consequence;
 }
 
+std::string LateSubmissionMessage(const std::string& printerName) {
+    return LateServiceMessage("the job for the printer " + printerName +
+                              " may still be queued and print; the next Print waits for its "
+                              "answer rather than send it again");
+}
+
+std::string EarlierJobUnansweredMessage(const std::string& printerName) {
+    return LateServiceMessage("the earlier job for the printer " + printerName +
+                              " may still print; nothing more was sent");
+}
+
+std::string EarlierJobQueuedMessage(const std::string& printerName) {
+    return "The earlier job for the printer " + printerName +
+           " was queued after all: it was not sent again";
+}
+
+namespace {
+
+// The paper LC_PAPER names, the setting for it (unless LC_ALL overrides every category):
+// from the C library's own data for that locale, else from the country in its name.
+std::optional<QPageSize::PageSizeId> PaperOfLcPaper() {
+    if (!qEnvironmentVariableIsEmpty("LC_ALL")) {
+        return std::nullopt;  // Qt's locale reads it for the measurement system too
+    }
+    const QByteArray name = qgetenv("LC_PAPER");
+    if (name.isEmpty() || name == "C" || name == "POSIX" || name.startsWith("C.")) {
+        return std::nullopt;
+    }
+    if (locale_t paperLocale = newlocale(LC_PAPER_MASK, name.constData(), locale_t{})) {
+        // glibc hands the height (mm) over in the bits of the pointer.
+        const auto heightMm = static_cast<unsigned>(
+            reinterpret_cast<std::uintptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, paperLocale)));
+        freelocale(paperLocale);
+        constexpr unsigned LetterHeightMm = 279;
+        return heightMm == LetterHeightMm ? QPageSize::Letter : QPageSize::A4;
+    }
+    const QLocale named(QString::fromLocal8Bit(name.left(name.indexOf('.'))));
+    return named.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                  : QPageSize::A4;
+}
+
+}  // namespace
+
 QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper) {
     // 15 mm on every side: inside what any printer can print, and room for a punch.
     constexpr double MarginMm = 15;
@@ -188,6 +280,8 @@ QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper) {
     if (paper) {
         size = QPageSize(QSizeF(paper->WidthMm, paper->HeightMm), QPageSize::Millimeter,
                          QString::fromStdString(paper->Name), QPageSize::FuzzyMatch);
+    } else if (const std::optional<QPageSize::PageSizeId> lcPaper = PaperOfLcPaper()) {
+        size = QPageSize(*lcPaper);
     } else {
         size =
             QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
@@ -196,33 +290,68 @@ QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper) {
     return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
 }
 
+std::optional<std::string> QtTextPrinter::AfterEarlierJob(
+    const std::string& text, std::chrono::steady_clock::time_point deadline) {
+    if (!m_pending) {
+        return std::nullopt;
+    }
+    if (!AnsweredBy(m_pending->Answer, deadline)) {
+        throw IoError(EarlierJobUnansweredMessage(m_pending->PrinterName));
+    }
+    const PendingJob earlier = *m_pending;
+    m_pending.reset();
+    try {
+        earlier.Answer.get();
+    } catch (const std::exception&) {
+        return std::nullopt;  // it made no job: nothing printed that this could copy
+    }
+    if (earlier.Text != text) {
+        return std::nullopt;
+    }
+    return EarlierJobQueuedMessage(earlier.PrinterName);
+}
+
 std::optional<std::string> QtTextPrinter::PrintText(const std::string& text,
                                                     const std::string& title) {
-    const DefaultPrinter printer = RunOffThreadWithin<DefaultPrinter>(
-        FindDefaultPrinter, PrintServiceBound, LateServiceMessage("nothing was printed"));
+    using Clock = std::chrono::steady_clock;
+    // One bound for all this print's waiting on the service; the layout is ours, not its.
+    Clock::time_point deadline = Clock::now() + PrintServiceBound;
+    if (std::optional<std::string> queued = AfterEarlierJob(text, deadline)) {
+        return queued;  // printing it again would only make a second copy
+    }
+    const DefaultPrinter printer = RunOffThreadUntil<DefaultPrinter>(
+        FindDefaultPrinter, deadline, LateServiceMessage("nothing was printed"));
     if (printer.Paper) {
         m_lastPaper = printer.Paper;
     }
-    const std::string refused = RefusedJobMessage(printer.Name, "");
-    // The pages go into a file of our own, queued where the scheduler's answer can be read.
-    // The folder stays while a late submission may still read it.
-    auto folder = std::make_shared<QTemporaryDir>();
-    const std::string job = folder->filePath(QStringLiteral("job.pdf")).toStdString();
+    const Clock::time_point layoutStart = Clock::now();
     const QByteArray pages = [&] {
         PageProgress progress;  // for the layout alone, not while the job is submitted
         return PdfPages(text, title, DocumentPageLayout(printer.Paper), std::ref(progress),
-                        refused + "no pages made");
+                        RefusedJobMessage(printer.Name, "no pages made"));
     }();
-    QFile file(QString::fromStdString(job));
-    if (!folder->isValid() || !file.open(QIODevice::WriteOnly) ||
-        file.write(pages) != pages.size() || !file.flush()) {
-        throw IoError(refused + "no room for it in the temporary folder");
+    deadline += Clock::now() - layoutStart;
+    // The pages go from memory: no file holds them for a late submission or after the end.
+    const std::shared_future<int> job =
+        StartOffThread<int>([printer, document = pages.toStdString()] {
+            return SubmitPrintJob(printer, document, JobTitle);
+        });
+    if (!AnsweredBy(job, deadline)) {
+        m_pending = PendingJob{job, text, printer.Name};
+        throw IoError(LateSubmissionMessage(printer.Name));
     }
-    file.close();
-    const QueueState state = RunOffThreadWithin<QueueState>(
-        [name = printer.Name, job, folder] { return SubmitPrintFile(name, job, JobTitle); },
-        PrintServiceBound,
-        LateServiceMessage("the job for the printer " + printer.Name + " may not be queued"));
+    job.get();  // throws the refusal
+    // Asked again now: a printer stopped after the first question holds this job too. When
+    // that answer is late, the state found first tells.
+    QueueState state = printer.State;
+    const std::shared_future<QueueState> now =
+        StartOffThread<QueueState>([name = printer.Name] { return PrinterStateNow(name); });
+    if (AnsweredBy(now, deadline)) {
+        try {
+            state = now.get();
+        } catch (const IoError&) {
+        }
+    }
     if (state == QueueState::Paused) {
         return PausedPrinterMessage(printer.Name);
     }

@@ -5,7 +5,7 @@
 // line, each report starting on a new page where it would not fit whole on the one it
 // would start on, and a footer with the program's title, the date and the page number.
 // The print service is asked only for printing, off the window's thread and for a few
-// seconds at most; a PDF document needs no answer from it.
+// seconds at most in all for one print; a PDF document needs no answer from it.
 
 #include <QFont>
 #include <QList>
@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -26,12 +27,33 @@ public:
     std::string PdfDocument(const std::string& text, const std::string& title) override;
 
 private:
+    // A job whose submission had no answer within the bound: it may still print, so the
+    // next print waits for that answer before it sends anything.
+    struct PendingJob {
+        std::shared_future<int> Answer;  // the job's number, or the refusal
+        std::string Text;
+        std::string PrinterName;
+    };
+
+    // What to tell instead of printing, when the earlier late job was queued after all and
+    // this print of the same text would only make a second copy of it; nothing when this
+    // print may go ahead. Throws IoError when the earlier job has no answer yet.
+    std::optional<std::string> AfterEarlierJob(const std::string& text,
+                                               std::chrono::steady_clock::time_point deadline);
+
     std::optional<PaperSize> m_lastPaper;  // the default printer's paper, when last asked
+    std::optional<PendingJob> m_pending;
 };
 
-// How long the window waits for the print service before it says so.
+// How long one print waits for the print service in all before it says so.
 constexpr std::chrono::seconds PrintServiceBound{5};
 std::string LateServiceMessage(const std::string& consequence);
+// When a job was sent and its answer did not come in time.
+std::string LateSubmissionMessage(const std::string& printerName);
+// When the answer for an earlier such job still has not come.
+std::string EarlierJobUnansweredMessage(const std::string& printerName);
+// When it came and the same text was to be printed again.
+std::string EarlierJobQueuedMessage(const std::string& printerName);
 
 // The pages' layout: this paper (else the locale's usual, A4 or US Letter), portrait,
 // with margins no printer's unprintable edge reaches.
@@ -40,7 +62,9 @@ QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper);
 // The fixed-pitch font of the printed pages.
 QFont PrintFont();
 
-// The printed pages' lines: lines wider than `columns` continue on the next line; a report
+// The printed pages' lines: a line wider than `columns` continues on the next lines under
+// its own column (a caption's text under that text, an indented line at its indent), never
+// parting a character or its combining marks; a report
 // (from a line that is `reportTitle`, with the blank lines just before it) that would not
 // fit whole where it would start begins a new page, unless it is longer than a page. No
 // line is left out or changed.

@@ -1,8 +1,10 @@
 // Printing from the viewer to the system's default printer, for real: the test command
 // points the default at a CUPS queue that writes PDF files (see print-through-cups), and
 // these tests read back what the queue wrote and ask the scheduler what it holds.
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDateTime>
@@ -12,12 +14,21 @@
 #include <QMap>
 #include <QProcess>
 #include <QTextCursor>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "FileTools.h"
 #include "GuiFixture.h"
 #include "PrintedPages.h"
 #include "RunTool.h"
 #include "TestData.h"
+#include "platform_qt/CupsQueue.h"
 #include "platform_qt/QtTextPrinter.h"
 
 namespace {
@@ -75,6 +86,37 @@ protected:
         return {};
     }
 
+    // How many jobs each queue of the scheduler has had, done or not ("lpstat -W all -o").
+    static std::map<std::string, int> JobsPerQueue() {
+        std::map<std::string, int> jobs;
+        const std::string listing =
+            RunTool(QStringLiteral("lpstat"),
+                    {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
+        for (const std::string& line : WordsOfLines(listing)) {
+            const std::string job = line.substr(0, line.find(' '));  // "queue-17"
+            ++jobs[job.substr(0, job.rfind('-'))];
+        }
+        return jobs;
+    }
+
+    // The jobs made since `before`, by queue: the queues that gained none are left out.
+    static std::map<std::string, int> NewJobs(const std::map<std::string, int>& before) {
+        std::map<std::string, int> added;
+        for (const auto& [queue, count] : JobsPerQueue()) {
+            const auto earlier = before.find(queue);
+            const int gained = count - (earlier == before.end() ? 0 : earlier->second);
+            if (gained != 0) {
+                added[queue] = gained;
+            }
+        }
+        return added;
+    }
+
+    std::map<std::string, int> OnTheQueue(int jobs) const {
+        return jobs == 0 ? std::map<std::string, int>{}
+                         : std::map<std::string, int>{{m_queue.toStdString(), jobs}};
+    }
+
     // The jobs the scheduler holds for the queue, one line each.
     std::vector<std::string> HeldJobs() {
         return WordsOfLines(RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), m_queue}));
@@ -85,16 +127,32 @@ protected:
     QtTextPrinter m_realPrinter;
 };
 
+// The test's own environment: a home without a personal default printer (~/.cups/lpoptions)
+// and no printer named in the environment, so the scheduler's default, the test's queue, is
+// the one printed to.
+TEST_F(CupsPrintTest, RunsInAHomeOfItsOwnWhereTheQueueIsTheDefault) {
+    const QString home = qEnvironmentVariable("HOME");
+    EXPECT_EQ(home, qEnvironmentVariable("PRINT_TEST_HOME"));
+    EXPECT_TRUE(QDir(home).exists());
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/.cups/lpoptions")));
+    EXPECT_TRUE(qEnvironmentVariableIsEmpty("PRINTER"));
+    EXPECT_TRUE(qEnvironmentVariableIsEmpty("LPDEST"));
+    EXPECT_EQ(RunTool(QStringLiteral("lpstat"), {QStringLiteral("-d")}),
+              "system default destination: " + m_queue.toStdString() + "\n");
+    EXPECT_EQ(FindDefaultPrinter().Name, m_queue.toStdString());
+}
+
 TEST_F(CupsPrintTest, PrintAllAndPrintSelectionReachThePrinter) {
     Start(TolvaneProfile(), m_realPrinter);
     ComputeWorkedExample();
+    const std::map<std::string, int> jobsBefore = JobsPerQueue();
 
     // Twice in a row, as a user reprints: the second job's file replaces the first's.
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         const auto before = PdfFiles();
         Find<QAction>("mnuPrint")->trigger();
-        EXPECT_TRUE(prompts.Errors().empty());
+        EXPECT_EQ(prompts.Errors(), std::vector<std::string>{});
         const std::vector<PrintedPage> pages = NextPrintedPages(before);
         EXPECT_EQ(PrintedBody(pages), WordsOfLines(ReadFixture("tolvane_worked_example.txt")));
         ASSERT_EQ(pages.size(), 1U);
@@ -107,8 +165,9 @@ TEST_F(CupsPrintTest, PrintAllAndPrintSelectionReachThePrinter) {
     Results()->setTextCursor(cursor);
     const auto before = PdfFiles();
     Find<QAction>("mnuPrintSelection")->trigger();
-    EXPECT_TRUE(prompts.Errors().empty());
+    EXPECT_EQ(prompts.Errors(), std::vector<std::string>{});
     EXPECT_EQ(PrintedBody(NextPrintedPages(before)), std::vector<std::string>{"TOLVANE.EXE"});
+    EXPECT_EQ(NewJobs(jobsBefore), OnTheQueue(3));
 }
 
 // A print service that takes connections and never answers, as a scheduler that hangs.
@@ -140,6 +199,263 @@ private:
     bool m_listening = false;
 };
 
+// A print service that answers late: it passes every request on to the real scheduler at
+// once and holds back the scheduler's answers, on every connection or only on the one that
+// carries a document (a job's submission).
+class LateAnswerService {
+public:
+    enum class Held { EveryAnswer, SubmissionAnswer };
+
+    LateAnswerService(std::string scheduler, std::chrono::milliseconds lateness, Held held)
+        : m_scheduler(std::move(scheduler)), m_lateness(lateness), m_held(held) {
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = Address(Path());
+        m_listening =
+            m_socket >= 0 &&
+            ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(m_socket, 16) == 0;
+        if (m_listening) {
+            m_threads.emplace_back([this] { AcceptConnections(); });
+        }
+    }
+    LateAnswerService(const LateAnswerService&) = delete;
+    LateAnswerService& operator=(const LateAnswerService&) = delete;
+    ~LateAnswerService() {
+        m_stop = true;
+        for (std::size_t i = 0;; ++i) {  // a connection accepted meanwhile adds its threads
+            std::thread thread;
+            {
+                const std::lock_guard<std::mutex> lock(m_threadsLock);
+                if (i >= m_threads.size()) {
+                    break;
+                }
+                thread = std::move(m_threads[i]);
+            }
+            thread.join();
+        }
+        ::close(m_socket);
+    }
+
+    bool Listening() const { return m_listening; }
+    std::string Path() const {
+        return m_folder.filePath(QStringLiteral("cups.sock")).toStdString();
+    }
+
+private:
+    static sockaddr_un Address(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        return address;
+    }
+
+    static constexpr int PollMilliseconds = 50;
+
+    void AcceptConnections() {
+        while (!m_stop) {
+            pollfd waiting{m_socket, POLLIN, 0};
+            if (::poll(&waiting, 1, PollMilliseconds) <= 0) {
+                continue;
+            }
+            const int client = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+            const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const sockaddr_un address = Address(m_scheduler);
+            if (client < 0 || server < 0 ||
+                ::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+                    0) {
+                ::close(client);
+                ::close(server);
+                continue;
+            }
+            auto carriesDocument = std::make_shared<std::atomic<bool>>(false);
+            const std::lock_guard<std::mutex> lock(m_threadsLock);
+            m_threads.emplace_back([this, client, server, carriesDocument] {
+                Relay(client, server, [carriesDocument](const std::string& bytes) {
+                    if (bytes.find("%PDF-") != std::string::npos) {
+                        *carriesDocument = true;
+                    }
+                    return std::chrono::milliseconds{0};
+                });
+                ::shutdown(server, SHUT_WR);
+            });
+            m_threads.emplace_back([this, client, server, carriesDocument] {
+                Relay(server, client, [this, carriesDocument](const std::string&) {
+                    return m_held == Held::EveryAnswer || *carriesDocument
+                               ? m_lateness
+                               : std::chrono::milliseconds{0};
+                });
+                ::close(client);
+                ::close(server);
+            });
+        }
+    }
+
+    // Passes what `from` sends on to `to`, each piece the delay that `delay` gives it after
+    // it arrived, until `from` ends (and all it sent is passed on) or the service stops.
+    template <typename Delay>
+    void Relay(int from, int to, const Delay& delay) {
+        using Clock = std::chrono::steady_clock;
+        std::deque<std::pair<Clock::time_point, std::string>> held;
+        std::string seen;  // the last few bytes too, for a mark split between two reads
+        bool open = true;
+        while (!m_stop && (open || !held.empty())) {
+            int timeout = PollMilliseconds;
+            if (!held.empty()) {
+                const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    held.front().first - Clock::now());
+                timeout = static_cast<int>(
+                    std::clamp<std::chrono::milliseconds::rep>(untilDue.count(), 0, timeout));
+            }
+            pollfd waiting{from, POLLIN, 0};
+            if (open && ::poll(&waiting, 1, timeout) > 0) {
+                char buffer[65536];
+                const ssize_t got = ::read(from, buffer, sizeof buffer);
+                if (got <= 0) {
+                    open = false;
+                } else {
+                    const std::string piece(buffer, static_cast<std::size_t>(got));
+                    seen = seen.substr(seen.size() > 8 ? seen.size() - 8 : 0) + piece;
+                    held.emplace_back(Clock::now() + delay(seen), piece);
+                }
+            } else if (!open) {
+                std::this_thread::sleep_for(std::chrono::milliseconds{timeout});
+            }
+            while (!held.empty() && held.front().first <= Clock::now()) {
+                const std::string& piece = held.front().second;
+                for (std::size_t sent = 0; sent < piece.size();) {
+                    const ssize_t wrote =
+                        ::send(to, piece.data() + sent, piece.size() - sent, MSG_NOSIGNAL);
+                    if (wrote <= 0) {
+                        return;
+                    }
+                    sent += static_cast<std::size_t>(wrote);
+                }
+                held.pop_front();
+            }
+        }
+    }
+
+    QTemporaryDir m_folder;
+    std::string m_scheduler;
+    std::chrono::milliseconds m_lateness;
+    Held m_held;
+    int m_socket = -1;
+    bool m_listening = false;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_threadsLock;
+    std::vector<std::thread> m_threads;
+};
+
+// A print service whose answers come late: the window waits one bound for the whole print,
+// a job it cannot vouch for is said to be maybe printing, and no press after that makes a
+// second copy of what the queue took. The job's pages are never left in a file meanwhile.
+TEST_F(CupsPrintTest, LateAnswersWaitOneBoundAndNeverPrintASecondCopy) {
+    using std::chrono::milliseconds;
+    const std::string queue = m_queue.toStdString();
+    const std::string scheduler = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-H")});
+    const std::string schedulerSocket = scheduler.substr(0, scheduler.find('\n'));
+    ASSERT_TRUE(schedulerSocket.starts_with("/")) << "the scheduler listens on " << scheduler;
+    QTemporaryDir temporaryFolder;  // the program's TMPDIR: what it leaves there shows
+    ASSERT_TRUE(temporaryFolder.isValid());
+    const QByteArray previousTemporary = qgetenv("TMPDIR");
+
+    const auto bound = std::chrono::duration_cast<milliseconds>(PrintServiceBound);
+    struct Press {
+        FakePrompts::Kind shownAs;
+        std::string message;  // empty: no box
+        milliseconds atMost;  // how long the press may keep the window waiting
+    };
+    const Press printed{FakePrompts::Kind::Warning, "", bound};
+    const Press late{FakePrompts::Kind::Error, LateSubmissionMessage(queue) + ".", bound};
+    const Press stillLate{FakePrompts::Kind::Error, EarlierJobUnansweredMessage(queue) + ".",
+                          bound};
+    const Press queuedAfterAll{FakePrompts::Kind::Warning, EarlierJobQueuedMessage(queue), bound};
+    const struct {
+        const char* name;
+        milliseconds lateness;
+        LateAnswerService::Held held;
+        int copies;                  // the jobs the queue has after the presses
+        std::vector<Press> presses;  // one after the other, at once
+    } rows[] = {
+        {"every answer 1.2 s late",
+         milliseconds{1200},
+         LateAnswerService::Held::EveryAnswer,
+         1,
+         {printed}},
+        {"every answer 2 s late, pressed again",
+         milliseconds{2000},
+         LateAnswerService::Held::EveryAnswer,
+         1,
+         {late, queuedAfterAll}},
+        {"the submission answered 8 s late, pressed again",
+         milliseconds{8000},
+         LateAnswerService::Held::SubmissionAnswer,
+         1,
+         {late, queuedAfterAll}},
+        {"the submission answered 12 s late, pressed twice again",
+         milliseconds{12000},
+         LateAnswerService::Held::SubmissionAnswer,
+         1,
+         {late, stillLate, queuedAfterAll}},
+    };
+    Start(TolvaneProfile(), m_realPrinter);
+    ComputeWorkedExample();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::map<std::string, int> jobsBefore = JobsPerQueue();
+        const auto pdfsBefore = PdfFiles();
+        {
+            LateAnswerService service(schedulerSocket, row.lateness, row.held);
+            ASSERT_TRUE(service.Listening());
+            qputenv("CUPS_SERVER", QByteArray::fromStdString(service.Path()));
+            qputenv("TMPDIR", temporaryFolder.path().toLocal8Bit());
+            for (std::size_t i = 0; i < row.presses.size(); ++i) {
+                const Press& press = row.presses[i];
+                SCOPED_TRACE("press " + std::to_string(i + 1));
+                prompts.shown.clear();
+                QElapsedTimer waited;
+                waited.start();
+                Find<QAction>("mnuPrint")->trigger();
+                const auto took = milliseconds{waited.elapsed()};
+                std::cout << "[ late print ] " << row.name << ", press " << i + 1 << ": "
+                          << took.count() << " ms, "
+                          << (prompts.shown.empty() ? std::string("no box")
+                                                    : "box \"" + prompts.shown[0].text + "\"")
+                          << "\n";
+                EXPECT_LT(took, press.atMost + milliseconds{500});
+                if (press.message.empty()) {
+                    EXPECT_TRUE(prompts.shown.empty());
+                } else {
+                    ASSERT_EQ(prompts.shown.size(), 1U);
+                    EXPECT_EQ(prompts.shown[0].kind, press.shownAs);
+                    EXPECT_EQ(prompts.shown[0].text, press.message);
+                }
+                // Whatever is pending, no file holds the job's pages.
+                EXPECT_EQ(QDir(temporaryFolder.path())
+                              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                              .join(QLatin1Char(' '))
+                              .toStdString(),
+                          "");
+            }
+            if (previousTemporary.isNull()) {
+                qunsetenv("TMPDIR");
+            } else {
+                qputenv("TMPDIR", previousTemporary);
+            }
+            qunsetenv("CUPS_SERVER");
+        }
+        // The queue printed what it took, once.
+        NextPrintedPages(pdfsBefore);
+        QTest::qWait(1000);  // time for any further copy to arrive
+        const std::map<std::string, int> jobs = NewJobs(jobsBefore);
+        std::cout << "[ late print ] " << row.name << ": jobs queued "
+                  << (jobs.empty() ? 0 : jobs.begin()->second) << " on "
+                  << (jobs.empty() ? std::string("-") : jobs.begin()->first) << "\n";
+        EXPECT_EQ(jobs, OnTheQueue(row.copies));
+        EXPECT_EQ(HeldJobs(), std::vector<std::string>{});  // each printed, none waiting
+    }
+}
+
 // Each way printing can fail tells what happened, with the printer's name where there is
 // one, and the text stays; a paused printer holds the job and says so.
 TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
@@ -151,27 +467,46 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
     ASSERT_TRUE(silent.Listening());
     const struct {
         const char* name;
-        std::string server;  // empty: the system's scheduler
-        const char* queueCommand;
+        std::string server;        // empty: the system's scheduler
+        QStringList queueCommand;  // run with the queue's name after it
         FakePrompts::Kind shownAs;
         std::string message;
         std::size_t heldJobs;
     } rows[] = {
-        {"the print service cannot be reached", "/nonexistent/cups.sock", nullptr,
-         FakePrompts::Kind::Error, UnreachableServiceMessage("/nonexistent/cups.sock") + ".", 0},
-        {"the print service does not answer", silent.Path(), nullptr, FakePrompts::Kind::Error,
-         LateServiceMessage("nothing was printed") + ".", 0},
-        {"no default printer is set", emptyScheduler, nullptr, FakePrompts::Kind::Error,
-         NoDefaultPrinterMessage + ".", 0},
+        {"the print service cannot be reached",
+         "/nonexistent/cups.sock",
+         {},
+         FakePrompts::Kind::Error,
+         UnreachableServiceMessage("/nonexistent/cups.sock") + ".",
+         0},
+        {"the print service does not answer",
+         silent.Path(),
+         {},
+         FakePrompts::Kind::Error,
+         LateServiceMessage("nothing was printed") + ".",
+         0},
+        {"no default printer is set",
+         emptyScheduler,
+         {},
+         FakePrompts::Kind::Error,
+         NoDefaultPrinterMessage + ".",
+         0},
         {"the printer refuses jobs",
          {},
-         "cupsreject",
+         {QStringLiteral("cupsreject")},
          FakePrompts::Kind::Error,
          RefusedJobMessage(queue, "Destination \"" + queue + "\" is not accepting jobs."),
          0},
+        {"the printer refuses jobs for a reason its administrator gave",
+         {},
+         {QStringLiteral("cupsreject"), QStringLiteral("-r"),
+          QStringLiteral("Out of toner until Monday")},
+         FakePrompts::Kind::Error,
+         RefusedJobMessage(queue, "Out of toner until Monday") + ".",
+         0},
         {"the printer is paused",
          {},
-         "cupsdisable",
+         {QStringLiteral("cupsdisable")},
          FakePrompts::Kind::Warning,
          PausedPrinterMessage(queue),
          1},
@@ -181,13 +516,14 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
     const std::string report = Results()->toPlainText().toStdString();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        const std::map<std::string, int> jobsBefore = JobsPerQueue();
         if (row.server.empty()) {
             qunsetenv("CUPS_SERVER");
         } else {
             qputenv("CUPS_SERVER", QByteArray::fromStdString(row.server));
         }
-        if (row.queueCommand != nullptr) {
-            RunTool(QString::fromLatin1(row.queueCommand), {m_queue});
+        if (!row.queueCommand.isEmpty()) {
+            RunTool(row.queueCommand.front(), row.queueCommand.mid(1) << m_queue);
         }
         prompts.shown.clear();
         QElapsedTimer waited;
@@ -201,6 +537,7 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
         EXPECT_EQ(Results()->toPlainText().toStdString(), report);
         qunsetenv("CUPS_SERVER");
         EXPECT_EQ(HeldJobs().size(), row.heldJobs);
+        EXPECT_EQ(NewJobs(jobsBefore), OnTheQueue(static_cast<int>(row.heldJobs)));
         TearDownQueueState();
 
         // Saving as PDF never asks the print service, whatever state it is in.
