@@ -4,20 +4,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "platform_qt/TitleBar.h"
-
-namespace {
-
-// A message box keeps the size it gives itself: under Wayland it gets the program's own title
-// bar, which offers no maximise (see TitleBar.h).
-void UseOwnTitleBarUnderWayland(QMessageBox& box) {
-    if (UsesOwnTitleBars()) {
-        AddTitleBarToBox(box);
-    }
-}
-
-}  // namespace
-
 QString QtPrompts::BoxText(const std::string& message) {
     QString text = QString::fromStdString(message);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -28,14 +14,12 @@ QString QtPrompts::BoxText(const std::string& message) {
 void QtPrompts::Warning(const std::string& message) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), BoxText(message),
                     QMessageBox::Ok, QApplication::activeWindow());
-    UseOwnTitleBarUnderWayland(box);
     box.exec();
 }
 
 bool QtPrompts::Confirm(const std::string& message) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), BoxText(message),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    UseOwnTitleBarUnderWayland(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -66,6 +50,5 @@ std::optional<std::string> QtPrompts::ChooseSaveFileName(const std::string& prop
 void QtPrompts::ShowErrorBox(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), BoxText(message),
                     QMessageBox::Ok, QApplication::activeWindow());
-    UseOwnTitleBarUnderWayland(box);
     box.exec();
 }
