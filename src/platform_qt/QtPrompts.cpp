@@ -4,17 +4,31 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "platform_qt/TitleBar.h"
+#include "platform_qt/DesignedSize.h"
 
 namespace {
 
-// A message box keeps the size it gives itself: under Wayland it gets the program's own title
-// bar, which offers no maximise (see TitleBar.h).
-void UseOwnTitleBarUnderWayland(QMessageBox& box) {
-    if (UsesOwnTitleBars()) {
-        AddTitleBarToBox(box);
+// A message box fixes its size to its text whenever it is shown or laid out again. A Wayland
+// compositor may still maximise it or make it fullscreen by its own keys, and a box that then
+// keeps its size breaks the protocol, which ends the program: there it takes any size from
+// its own up.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        const QSize anySize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (m_anySize && maximumSize() != anySize) {
+            setMaximumSize(anySize);
+        }
+        return handled;
     }
-}
+
+private:
+    bool m_anySize = SizeRuleOfDisplay() == SizeRule::AtLeast;
+};
 
 }  // namespace
 
@@ -26,16 +40,14 @@ QString QtPrompts::BoxText(const std::string& message) {
 }
 
 void QtPrompts::Warning(const std::string& message) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), BoxText(message),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    UseOwnTitleBarUnderWayland(box);
+    MessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), BoxText(message),
+                   QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
 bool QtPrompts::Confirm(const std::string& message) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), BoxText(message),
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    UseOwnTitleBarUnderWayland(box);
+    MessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), BoxText(message),
+                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -64,8 +76,7 @@ std::optional<std::string> QtPrompts::ChooseSaveFileName(const std::string& prop
 }
 
 void QtPrompts::ShowErrorBox(const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), BoxText(message),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    UseOwnTitleBarUnderWayland(box);
+    MessageBox box(QMessageBox::Critical, QApplication::applicationName(), BoxText(message),
+                   QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }

@@ -53,6 +53,12 @@ bool ScoreFieldKeys::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ScoreFieldKeys::txtInputKeyPress(QLineEdit& field, const QKeyEvent& event) {
+    // Alt and the logo key make combinations for the desktop and the menus (Alt+Space opens a
+    // window menu where the desktop offers one), never a character: the field takes nothing
+    // and warns of nothing. AltGr, which types characters, is neither.
+    if ((event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0) {
+        return true;
+    }
     const std::optional<char32_t> typed = CharacterOfKey(event);
     if (!typed) {
         return false;  // arrows, Home, End, Delete move and delete as usual

@@ -1,7 +1,8 @@
 #pragma once
 // The keys of the worksheet's score fields: each key typed passes the key filter (a refused
 // key beeps and warns, a typed comma becomes a point), and each key's real release the
-// length limit. One handler serves every field.
+// length limit; an Alt or logo-key combination is neither typed nor warned of. One handler
+// serves every field.
 
 #include <QObject>
 

@@ -6,10 +6,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
+#include "platform_qt/DesignedSize.h"
 #include "platform_qt/Fonts.h"
-#include "platform_qt/TitleBar.h"
 #include "template_forms/ResultsTextEdit.h"
 #include "template_forms/WindowControls.h"
 
@@ -32,19 +31,7 @@ void MakeMenu(QMainWindow& window, ViewerControls& controls) {
     controls.mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
     controls.MainMenu1 = menuBar;
     controls.File1 = file;
-    if (!UsesOwnTitleBars()) {
-        window.setMenuBar(menuBar);
-        return;
-    }
-    // The program's title bar, with no buttons, above the menu.
-    TakeAwayToolkitTitleBar(window);
-    auto* top = new QWidget(&window);
-    auto* stack = new QVBoxLayout(top);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    stack->addWidget(new TitleBar(window, TitleBarButtons::None));
-    stack->addWidget(menuBar);
-    window.setMenuWidget(top);
+    window.setMenuBar(menuBar);
 }
 
 ResultsTextEdit* MakeResultsBox(QWidget& panel) {
@@ -72,14 +59,14 @@ ResultsTextEdit* MakeResultsBox(QWidget& panel) {
 
 }  // namespace
 
-ViewerControls LayOutViewer(QMainWindow& window) {
+ViewerControls LayOutViewer(QMainWindow& window, SizeRule sizeRule) {
     window.setFont(SystemFont(MenuPixelHeight));
     ViewerControls controls;
     MakeMenu(window, controls);
 
     auto* client = new QWidget(&window);
     client->setObjectName(QStringLiteral("clientArea"));
-    client->setFixedSize(792, 554);
+    client->resize(DesignedViewerClientSize);
     window.setCentralWidget(client);
 
     controls.memoResults =
@@ -102,7 +89,10 @@ ViewerControls LayOutViewer(QMainWindow& window) {
     QWidget::setTabOrder(controls.cmdReturn, controls.cmdExit);
     controls.cmdReturn->setFocus();
 
-    window.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window is the menu above the client area, and keeps to the client area's rule.
+    GiveDesignedSize(*client, DesignedViewerClientSize, sizeRule);
+    window.layout()->setSizeConstraint(sizeRule == SizeRule::Fixed ? QLayout::SetFixedSize
+                                                                   : QLayout::SetMinimumSize);
     window.adjustSize();
     return controls;
 }

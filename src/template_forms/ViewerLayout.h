@@ -3,6 +3,10 @@
 // the four buttons below it, at their places, in their fonts and in their Tab order. The
 // window connects the controls and gives them their keys.
 
+#include <QSize>
+
+#include "platform_qt/DesignedSize.h"
+
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -22,7 +26,8 @@ struct ViewerControls {
     QPushButton* cmdExit = nullptr;
 };
 
-// Gives `window` its font, the menu (under the program's own title bar where the desktop's
-// would not respect the window's fixed size) and the viewer's controls, and fixes the
-// window's size to them. "Return to Worksheet" has the focus.
-ViewerControls LayOutViewer(QMainWindow& window);
+constexpr QSize DesignedViewerClientSize(792, 554);  // pixels, below the menu
+
+// Gives `window` its font, the menu and the viewer's controls, and its designed size by the
+// rule of the display (see DesignedSize.h). "Return to Worksheet" has the focus.
+ViewerControls LayOutViewer(QMainWindow& window, SizeRule sizeRule = SizeRuleOfDisplay());

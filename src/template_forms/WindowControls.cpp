@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +13,28 @@
 #include "platform_qt/Fonts.h"
 #include "platform_qt/ProgramIcon.h"
 #include "template/Metrics_Papers.h"
+
+namespace {
+
+// Space, Return and Enter press a focused button whatever modifier is held; with Alt or the
+// logo key they are the desktop's combinations (Alt+Space opens a window menu where the
+// desktop offers one) and press nothing.
+class PlainKeysPress : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool pressing = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                              key->key() == Qt::Key_Enter;
+        return pressing && (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0;
+    }
+};
+
+}  // namespace
 
 QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel) {
     auto* panel = new QFrame(parent);
@@ -31,6 +54,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     // Outside a dialog there is no default button: Return presses the focused one only.
     button->setAutoDefault(true);
     button->setAccessibleName(caption.trimmed());
+    button->installEventFilter(new PlainKeysPress(button));
     return button;
 }
 

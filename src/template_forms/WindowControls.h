@@ -15,8 +15,9 @@ class QWidget;
 // A named panel with a one-pixel bevel, raised or lowered.
 QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel);
 
-// A named push button that Return, Enter and Space press when it has the focus, announced to
-// screen readers by its caption without the blanks that pad it.
+// A named push button that Return, Enter and Space press when it has the focus (not with Alt
+// or the logo key held), announced to screen readers by its caption without the blanks that
+// pad it.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
                         const QFont& font);
 

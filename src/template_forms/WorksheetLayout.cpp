@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <vector>
 
+#include "platform_qt/DesignedSize.h"
 #include "platform_qt/Fonts.h"
-#include "platform_qt/TitleBar.h"
 #include "template_forms/NotesField.h"
 #include "template_forms/WindowControls.h"
 
@@ -79,9 +79,9 @@ NotesTextEdit* MakeNotes(QWidget& window) {
 
 }  // namespace
 
-WorksheetControls LayOutWorksheet(QWidget& window) {
+WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule) {
     window.setFont(SystemFont(WindowPixelHeight));
-    window.setFixedSize(792, 573);
+    window.resize(DesignedWorksheetSize);
     WorksheetControls controls;
     controls.DescripFld = MakeDescription(window);
 
@@ -115,8 +115,6 @@ WorksheetControls LayOutWorksheet(QWidget& window) {
         QWidget::setTabOrder(tabCycle[i - 1], tabCycle[i]);
     }
 
-    if (UsesOwnTitleBars()) {
-        AddTitleBarAbove(window, TitleBarButtons::WindowMenuMinimiseClose);
-    }
+    GiveDesignedSize(window, DesignedWorksheetSize, sizeRule);
     return controls;
 }

@@ -6,6 +6,9 @@
 
 #include <array>
 
+#include <QSize>
+
+#include "platform_qt/DesignedSize.h"
 #include "programs/ScaleProfile.h"
 
 class QLabel;
@@ -32,7 +35,9 @@ constexpr int NotesMaxLength = 250;   // characters, cut silently
 constexpr int NotesShortHeight = 25;  // pixels: one line
 constexpr int NotesTallHeight = 70;   // pixels: grown over the score panel while typed in
 
-// Gives `window` its font and fixed size, its own title bar where the desktop's would not
-// respect that size, and the worksheet's controls; the rows' captions and the texts are
-// left empty for the profile.
-WorksheetControls LayOutWorksheet(QWidget& window);
+constexpr QSize DesignedWorksheetSize(792, 573);  // pixels, inside the window's frame
+
+// Gives `window` its font, its designed size by the rule of the display (see DesignedSize.h)
+// and the worksheet's controls; the rows' captions and the texts are left empty for the
+// profile.
+WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule = SizeRuleOfDisplay());
