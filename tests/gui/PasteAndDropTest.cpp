@@ -212,6 +212,20 @@ TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
          line.left(1024) + QLatin1Char('\n') + line.mid(1024)},
         {"Return inside a piece", 1500, [this] { QTest::keyClick(Results(), Qt::Key_Return); },
          line.left(1500) + QLatin1Char('\n') + line.mid(1500)},
+        {"Shift+Return inside a piece", 1500,
+         [this] { QTest::keyClick(Results(), Qt::Key_Return, Qt::ShiftModifier); },
+         line.left(1500) + QLatin1Char('\n') + line.mid(1500)},
+        {"Shift+Enter on the keypad where a piece begins", 1024,
+         [this] {
+             QTest::keyClick(Results(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+         },
+         line.left(1024) + QLatin1Char('\n') + line.mid(1024)},
+        {"a line separator pasted", 1500,
+         [this] {
+             QApplication::clipboard()->setText(QString(QChar::LineSeparator));
+             QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
+         },
+         line.left(1500) + QLatin1Char('\n') + line.mid(1500)},
         {"Backspace where a piece begins", 2048,
          [this] { QTest::keyClick(Results(), Qt::Key_Backspace); },
          line.left(2047) + line.mid(2048)},
