@@ -91,15 +91,19 @@ protected:
     // Presses the pointer's first button at `from`, moves it to `to` in steps, with pauses
     // that let the drag loop see each, and lets go there; the events handled meanwhile.
     static void DragWithPointer(QPoint from, QPoint to) {
-        const auto x = [](QPoint p, int dx = 0) { return QString::number(p.x() + dx); };
-        const auto y = [](QPoint p) { return QString::number(p.y()); };
+        const auto number = [](int n) { return QString::number(n); };
+        QStringList steps = {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                             number(from.x()), number(from.y())};
+        steps << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mousedown")
+              << QStringLiteral("1");
+        for (const QPoint at : {from + QPoint(15, 0), to - QPoint(5, 0), to}) {
+            steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mousemove")
+                  << number(at.x()) << number(at.y());
+        }
+        steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup")
+              << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3");
         QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"),
-                      {"mousemove", "--sync",  x(from),     y(from),     "sleep",     "0.2",
-                       "mousedown", "1",       "sleep",     "0.2",       "mousemove", x(from, 15),
-                       y(from),     "sleep",   "0.3",       "mousemove", x(to, -5),   y(to),
-                       "sleep",     "0.3",     "mousemove", x(to),       y(to),       "sleep",
-                       "0.3",       "mouseup", "1",         "sleep",     "0.3"});
+        xdotool.start(QStringLiteral("xdotool"), steps);
         ASSERT_TRUE(xdotool.waitForStarted()) << "xdotool is missing: run scripts/setup";
         ASSERT_TRUE(WaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
         ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
