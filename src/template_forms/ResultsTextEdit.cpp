@@ -27,8 +27,10 @@ bool Continues(const QTextBlock& block) {
     return block.blockFormat().boolProperty(ContinuesLine);
 }
 
+// The line separator (U+2028) too: the saved and copied text would carry it raw.
 bool IsLineBreak(QChar c) {
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+           c == QChar::LineSeparator;
 }
 
 // Where the piece of `line` that starts at `start` ends: after the last blank in its second
@@ -143,13 +145,17 @@ void ResultsTextEdit::insertFromMimeData(const QMimeData* source) {
 
 void ResultsTextEdit::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Shift+Return would type a line separator (U+2028), which the saved and copied text
+    // would carry raw: it is the line break that Return types.
+    const bool lineBreak = event->matches(QKeySequence::InsertParagraphSeparator) ||
+                           event->matches(QKeySequence::InsertLineSeparator);
     QTextCursor cursor = textCursor();
-    if (!plain || isReadOnly()) {
+    if ((!plain && !lineBreak) || isReadOnly()) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
     cursor.beginEditBlock();
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (lineBreak) {
         // A line of its own, also inside the continuing piece of a long line.
         cursor.insertBlock(QTextBlockFormat());
     } else if (event->key() == Qt::Key_Backspace && !cursor.hasSelection() &&

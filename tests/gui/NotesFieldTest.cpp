@@ -119,6 +119,32 @@ TEST_F(NotesFieldTest, TypedTextMeetsTheSameRules) {
     EXPECT_EQ(Notes()->toPlainText(), QString(248, QLatin1Char('n')) + EAcute);
 }
 
+// Shift+Return is one edit, as Return is: Undo takes the line break back and nothing else.
+TEST_F(NotesFieldTest, UndoTakesBackAShiftReturnAsAReturn) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } rows[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier},
+        {"Shift+Enter on the keypad", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Start();
+        Notes()->setFocus();
+        QTest::keyClicks(Notes(), QStringLiteral("first"));
+        QTest::keyClick(Notes(), row.key, row.modifiers);
+        QTest::keyClicks(Notes(), QStringLiteral("second"));
+        ASSERT_EQ(Notes()->toPlainText(), QStringLiteral("first\nsecond"));
+        QTest::keyClick(Notes(), Qt::Key_Z, Qt::ControlModifier);  // the word typed after
+        QTest::keyClick(Notes(), Qt::Key_Z, Qt::ControlModifier);  // the line break
+        EXPECT_EQ(Notes()->toPlainText().toStdString(), "first");
+        EXPECT_EQ(Notes()->document()->toRawText().toStdString(), "first");
+    }
+}
+
 // Shift+Return and a line separator from anywhere else are the line break Return types, in
 // the box and in the report; a directional override never reaches the report.
 TEST_F(NotesFieldTest, LineBreaksAndDirectionalCharactersAsReturnAndTypingGive) {

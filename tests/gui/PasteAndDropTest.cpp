@@ -56,15 +56,17 @@ void Offer(const Content& content, QClipboard::Mode mode) {
     }
 }
 
-// The drag events a drop brings, sent to the widget that takes drops.
-bool Drop(QWidget* target, const QMimeData& data, Qt::DropAction* answered = nullptr) {
+// The drag events a drop brings, sent to the widget that takes drops; Shift held asks for a
+// move rather than a copy.
+bool Drop(QWidget* target, const QMimeData& data, Qt::DropAction* answered = nullptr,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPoint at(5, 5);
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &move);
-    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &drop);
     if (answered != nullptr) {
         *answered = drop.dropAction();
@@ -212,6 +214,20 @@ TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
          line.left(1024) + QLatin1Char('\n') + line.mid(1024)},
         {"Return inside a piece", 1500, [this] { QTest::keyClick(Results(), Qt::Key_Return); },
          line.left(1500) + QLatin1Char('\n') + line.mid(1500)},
+        {"Shift+Return inside a piece", 1500,
+         [this] { QTest::keyClick(Results(), Qt::Key_Return, Qt::ShiftModifier); },
+         line.left(1500) + QLatin1Char('\n') + line.mid(1500)},
+        {"Shift+Enter on the keypad where a piece begins", 1024,
+         [this] {
+             QTest::keyClick(Results(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+         },
+         line.left(1024) + QLatin1Char('\n') + line.mid(1024)},
+        {"a line separator pasted", 1500,
+         [this] {
+             QApplication::clipboard()->setText(QString(QChar::LineSeparator));
+             QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
+         },
+         line.left(1500) + QLatin1Char('\n') + line.mid(1500)},
         {"Backspace where a piece begins", 2048,
          [this] { QTest::keyClick(Results(), Qt::Key_Backspace); },
          line.left(2047) + line.mid(2048)},
@@ -253,17 +269,27 @@ TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
 }
 
 // A drop from another program's viewer onto the notes: answered as a copy, so the source
-// keeps its text however little of it the notes take.
+// keeps its text however little of it the notes take, also when the drop asks for a move.
+// (A real drag's own request, which a synthetic drop cannot make, is in ViewerDragTest.)
 TEST_F(PasteAndDropTest, ADropOntoTheNotesIsACopy) {
     Start();
     QMimeData data;
     data.setText(QString(1287, QLatin1Char('r')));
-    for (const char* row : {"empty notes", "full notes"}) {
-        SCOPED_TRACE(row);
-        Notes()->setPlainText(row == std::string("full notes") ? QString(250, QLatin1Char('n'))
-                                                               : QString());
+    const struct {
+        const char* name;
+        int filled;
+        Qt::KeyboardModifiers modifiers;
+    } rows[] = {
+        {"empty notes", 0, Qt::NoModifier},
+        {"full notes", 250, Qt::NoModifier},
+        {"empty notes, a move asked for", 0, Qt::ShiftModifier},
+        {"full notes, a move asked for", 250, Qt::ShiftModifier},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Notes()->setPlainText(QString(row.filled, QLatin1Char('n')));
         Qt::DropAction answered = Qt::IgnoreAction;
-        Drop(Notes()->viewport(), data, &answered);
+        Drop(Notes()->viewport(), data, &answered, row.modifiers);
         EXPECT_EQ(answered, Qt::CopyAction);
         EXPECT_EQ(Notes()->toPlainText().size(), 250);
     }

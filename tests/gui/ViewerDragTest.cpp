@@ -1,0 +1,219 @@
+// Drags out of the results viewer, and onto the notes, made by a real pointer (xdotool) on a
+// real X server, so that the toolkit's own drag loop runs with the answers a target gives:
+// the offscreen platform has no drag loop at all. Whatever a target answers, a drag never
+// removes the text it came from; only a drop back into the viewer moves text, and Undo
+// takes that back.
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <functional>
+
+#include "GuiFixture.h"
+#include "template_forms/NotesField.h"
+
+namespace {
+
+// A window of another kind of program that takes whatever is dropped as a move, as a file
+// manager or a word processor may: the source would then remove what it sent.
+class MoveTarget : public QWidget {
+public:
+    MoveTarget() {
+        setAcceptDrops(true);
+        resize(300, 200);
+    }
+    QString dropped;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { TakeAsMove(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { TakeAsMove(event); }
+    void dropEvent(QDropEvent* event) override {
+        TakeAsMove(event);
+        dropped = event->mimeData()->text();
+    }
+
+private:
+    static void TakeAsMove(QDropEvent* event) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    }
+};
+
+// Waits, handling events (the drag loop among them), until `done` or the time is up.
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+    for (int waited = 0; !done() && waited < milliseconds; waited += 20) {
+        QTest::qWait(20);
+    }
+    return done();
+}
+
+class ViewerDragTest : public GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        // The drag loop under test is the X server's; elsewhere the test proves nothing.
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "run on an X server (tests/desktop/with-x-server), QT_QPA_PLATFORM=xcb";
+    }
+
+    // The viewer alone on the left of the screen, holding `text` as a paste gives it.
+    void ShowViewerWith(const QString& text) {
+        m_worksheet->hide();
+        m_viewer->move(0, 0);
+        m_viewer->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_viewer));
+        Results()->clear();
+        Results()->setFocus();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(m_viewer->SavedText(),
+                  QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
+    }
+
+    // A window placed right of the viewer, on screen.
+    void ShowBeside(QWidget* window) {
+        window->move(m_viewer->frameGeometry().right() + 20, 0);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    // The point on screen of the character at `position` of a text box.
+    static QPoint At(QPlainTextEdit* box, int position) {
+        QTextCursor cursor(box->document());
+        cursor.setPosition(position);
+        const QRect rect = box->cursorRect(cursor);
+        return box->viewport()->mapToGlobal(QPoint(rect.left() + 3, rect.center().y()));
+    }
+
+    // Presses the pointer's first button at `from`, moves it to `to` in steps, with pauses
+    // that let the drag loop see each, and lets go there; the events handled meanwhile.
+    static void DragWithPointer(QPoint from, QPoint to) {
+        const auto number = [](int n) { return QString::number(n); };
+        QStringList steps = {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                             number(from.x()), number(from.y())};
+        steps << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mousedown")
+              << QStringLiteral("1");
+        for (const QPoint at : {from + QPoint(15, 0), to - QPoint(5, 0), to}) {
+            steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mousemove")
+                  << number(at.x()) << number(at.y());
+        }
+        steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup")
+              << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3");
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), steps);
+        ASSERT_TRUE(xdotool.waitForStarted()) << "xdotool is missing: run scripts/setup";
+        ASSERT_TRUE(WaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
+        ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+        QTest::qWait(200);  // the drop's answer, and what the source does with it
+    }
+
+    void TearDown() override {
+        m_other.reset();
+        m_moveTarget.reset();
+        GuiFixture::TearDown();
+    }
+
+    std::unique_ptr<MoveTarget> m_moveTarget;
+    std::unique_ptr<ProgramWindows> m_other;  // the other program's windows
+};
+
+// The report and a long line after it: what a drag of all of it carries.
+QString ViewerText() {
+    return QStringLiteral("Scores entered\nFirst line of the report\n") +
+           QString(3000, QLatin1Char('w')) + QStringLiteral("\nlast line");
+}
+
+TEST_F(ViewerDragTest, ADragOutOfTheViewerLeavesItsTextWhole) {
+    Start();
+    const QString text = ViewerText();
+
+    const struct {
+        const char* name;
+        std::function<QWidget*()> target;  // the window dropped onto, shown beside the viewer
+        std::function<QPoint(QWidget*)> dropAt;
+        std::function<void(QWidget*)> check;  // what the target took
+    } rows[] = {
+        {"a window that takes the drop as a move",
+         [this] {
+             m_moveTarget = std::make_unique<MoveTarget>();
+             return m_moveTarget.get();
+         },
+         [](QWidget* target) { return target->mapToGlobal(target->rect().center()); },
+         [&text](QWidget* target) {
+             EXPECT_EQ(static_cast<MoveTarget*>(target)->dropped.toStdString(), text.toStdString());
+         }},
+        {"the notes of the other program's worksheet",
+         [this] {
+             m_other = std::make_unique<ProgramWindows>(MerrowinProfile(), prompts, printer,
+                                                        Directory(), [] {});
+             return &m_other->Worksheet();
+         },
+         [](QWidget* worksheet) {
+             auto* notes = worksheet->findChild<QPlainTextEdit*>(QStringLiteral("memoComments"));
+             return notes->viewport()->mapToGlobal(notes->viewport()->rect().center());
+         },
+         [&text](QWidget* worksheet) {
+             auto* notes = worksheet->findChild<QPlainTextEdit*>(QStringLiteral("memoComments"));
+             EXPECT_EQ(notes->toPlainText().toStdString(), NotesInsertion(text, 250).toStdString());
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShowViewerWith(text);
+        const std::string before = m_viewer->SavedText();
+        QWidget* target = row.target();
+        ShowBeside(target);
+        Results()->selectAll();
+        Results()->verticalScrollBar()->setValue(0);  // the start of the text in sight
+        DragWithPointer(At(Results(), 2), row.dropAt(target));
+        row.check(target);
+        EXPECT_EQ(m_viewer->SavedText(), before);
+        target->hide();
+    }
+}
+
+// A drop back into the viewer moves the text, as in any text box, and Undo takes it back.
+TEST_F(ViewerDragTest, ADropBackIntoTheViewerMovesTheTextUndoably) {
+    Start();
+    const QString text = QStringLiteral("first line\nsecond line\nthird line");
+    ShowViewerWith(text);
+    QTextCursor selection(Results()->document());
+    selection.setPosition(0);
+    selection.setPosition(5, QTextCursor::KeepAnchor);  // "first"
+    Results()->setTextCursor(selection);
+    DragWithPointer(At(Results(), 2), At(Results(), static_cast<int>(text.size())) +
+                                          QPoint(30, 0));  // past the end of the last line
+    EXPECT_EQ(m_viewer->SavedText(), " line\r\nsecond line\r\nthird linefirst");
+    Results()->setFocus();
+    QTest::keyClick(Results(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_viewer->SavedText(), "first line\r\nsecond line\r\nthird line");
+}
+
+// A toolkit text box's own drag asks for a move: dropped onto the notes, which take only
+// what fits, it is answered as a copy and the source keeps all it had.
+TEST_F(ViewerDragTest, ADropOntoTheNotesLeavesTheSourceWhole) {
+    Start();
+    m_worksheet->move(0, 0);
+    Activate(m_worksheet);
+    for (const int filled : {0, 250}) {
+        SCOPED_TRACE(filled == 0 ? "empty notes" : "full notes");
+        Notes()->setPlainText(QString(filled, QLatin1Char('n')));
+        QPlainTextEdit source;
+        const QString sent = QString(1287, QLatin1Char('r'));
+        source.setPlainText(sent);
+        source.resize(300, 200);
+        source.move(m_worksheet->frameGeometry().right() + 20, 0);
+        source.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
+        source.selectAll();
+        DragWithPointer(At(&source, 2),
+                        Notes()->viewport()->mapToGlobal(Notes()->viewport()->rect().center()));
+        EXPECT_EQ(Notes()->toPlainText().size(), 250);
+        EXPECT_EQ(source.toPlainText().toStdString(), sent.toStdString());
+    }
+}
+
+}  // namespace
