@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "Accessible.h"
 #include "FileTools.h"
 #include "Locales.h"
 #include "RunTool.h"
@@ -37,112 +38,6 @@ void PressKeys(const QStringList& keys) {
         QStringLiteral("xdotool"),
         QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + keys);
 }
-
-// One object of a program's accessibility tree, as a screen reader sees it.
-class Accessible {
-public:
-    explicit Accessible(AtspiAccessible* object = nullptr) : m_object(object) {}
-    Accessible(const Accessible& other)
-        : m_object(other.m_object != nullptr
-                       ? static_cast<AtspiAccessible*>(g_object_ref(other.m_object))
-                       : nullptr) {}
-    Accessible& operator=(Accessible other) {
-        std::swap(m_object, other.m_object);
-        return *this;
-    }
-    ~Accessible() {
-        if (m_object != nullptr) {
-            g_object_unref(m_object);
-        }
-    }
-    explicit operator bool() const { return m_object != nullptr; }
-
-    std::string Name() const { return Owned(atspi_accessible_get_name(m_object, nullptr)); }
-    AtspiRole Role() const { return atspi_accessible_get_role(m_object, nullptr); }
-
-    std::vector<Accessible> Children() const {
-        std::vector<Accessible> children;
-        const int count = atspi_accessible_get_child_count(m_object, nullptr);
-        for (int i = 0; i < count; ++i) {
-            Accessible child(atspi_accessible_get_child_at_index(m_object, i, nullptr));
-            if (child) {
-                children.push_back(child);
-            }
-        }
-        return children;
-    }
-
-    // On the screen now: a hidden window stays in the tree, without this state.
-    bool Showing() const { return HasState(ATSPI_STATE_SHOWING); }
-    // Where typed keys go now.
-    bool Focused() const { return HasState(ATSPI_STATE_FOCUSED); }
-
-    // The whole text of a text box or field.
-    std::string Text() const {
-        AtspiText* text = atspi_accessible_get_text_iface(m_object);
-        if (text == nullptr) {
-            return {};
-        }
-        std::string result = Owned(atspi_text_get_text(text, 0, -1, nullptr));
-        g_object_unref(text);
-        return result;
-    }
-
-    // A mouse click in the middle of the object, as the user clicks it.
-    void Click() const {
-        AtspiComponent* component = atspi_accessible_get_component_iface(m_object);
-        ASSERT_NE(component, nullptr) << Name();
-        AtspiRect* extents =
-            atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-        ASSERT_NE(extents, nullptr) << Name();
-        const QString x = QString::number(extents->x + extents->width / 2);
-        const QString y = QString::number(extents->y + extents->height / 2);
-        g_free(extents);
-        g_object_unref(component);
-        // No --sync: it waits for a move that never comes when the pointer is already there.
-        RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("mousemove"), x, y, QStringLiteral("sleep"), QStringLiteral("0.1"),
-                 QStringLiteral("click"), QStringLiteral("1")});
-    }
-
-    // The first object at or below this one that matches, or an empty one.
-    Accessible Find(const std::function<bool(const Accessible&)>& matches) const {
-        if (matches(*this)) {
-            return *this;
-        }
-        for (const Accessible& child : Children()) {
-            if (Accessible found = child.Find(matches)) {
-                return found;
-            }
-        }
-        return Accessible();
-    }
-
-    Accessible Find(AtspiRole role, const std::string& name) const {
-        return Find([&](const Accessible& a) { return a.Role() == role && a.Name() == name; });
-    }
-
-    // A window or box on the screen with that title.
-    Accessible FindShowing(const std::string& title) const {
-        return Find([&](const Accessible& a) { return a.Name() == title && a.Showing(); });
-    }
-
-private:
-    bool HasState(AtspiStateType state) const {
-        AtspiStateSet* states = atspi_accessible_get_state_set(m_object);
-        const bool has = atspi_state_set_contains(states, state) != 0;
-        g_object_unref(states);
-        return has;
-    }
-
-    static std::string Owned(gchar* text) {
-        std::string result = text != nullptr ? text : "";
-        g_free(text);
-        return result;
-    }
-
-    AtspiAccessible* m_object;
-};
 
 // Asks again until `find` gives an object or the patience runs out.
 Accessible WaitFor(const std::function<Accessible()>& find) {
@@ -165,18 +60,6 @@ bool WaitUntilGone(const std::function<Accessible()>& find) {
         std::this_thread::sleep_for(100ms);
     }
     return false;
-}
-
-// The running application of that name on the accessibility bus, read afresh on every
-// question (no cached names or children).
-Accessible ApplicationNamed(const std::string& name) {
-    const Accessible desktop(atspi_get_desktop(0));
-    for (const Accessible& application : desktop.Children()) {
-        if (application.Name() == name) {
-            return application;
-        }
-    }
-    return Accessible();
 }
 
 struct ProgramCase {
