@@ -826,12 +826,26 @@ void SoakTest::EndWithTheWorkedExample() {
         return a.Role() == ATSPI_ROLE_TEXT && a.Name() == "User's Notes";
     });
     ASSERT_TRUE(notes && notes.SetText(""));
+    const auto viewerShowing = [&] {
+        return showing([&](const std::string& name) { return name == viewerTitle; });
+    };
     Note("the worked example entered; Compute");
     ASSERT_TRUE(worksheet.Button({"Compute"}).Press());
-    const Accessible viewer = waitFor(
-        [&] { return showing([&](const std::string& name) { return name == viewerTitle; }); });
+    Accessible viewer = waitFor(viewerShowing);
     ASSERT_TRUE(Check());
     ASSERT_TRUE(viewer) << "Compute of the worked example showed no report";
+    // The viewer may have held reports of the random input while it was hidden: it is
+    // cleared, and the worked example computed once more into the empty viewer.
+    Note("Clear Results, Return to Worksheet, Compute");
+    ASSERT_TRUE(viewer.Button({"Clear Results"}).Press());
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(viewer.Button({"Return to Worksheet"}).Press());
+    ASSERT_TRUE(waitFor([&] { return viewerShowing() ? Accessible() : worksheet; }))
+        << "the viewer did not give way to the worksheet";
+    ASSERT_TRUE(worksheet.Button({"Compute"}).Press());
+    viewer = waitFor(viewerShowing);
+    ASSERT_TRUE(Check());
+    ASSERT_TRUE(viewer) << "the second Compute of the worked example showed no report";
 
     Note("Save Output");
     ASSERT_TRUE(viewer.Button({"Save Output"}).Press());
