@@ -810,14 +810,23 @@ void SoakTest::EndWithTheWorkedExample() {
     if (!m_wayland) {
         BringBack();
     }
-    if (const Accessible viewer =
-            showing([&](const std::string& name) { return name == viewerTitle; })) {
-        viewer.Button({"Clear Results"}).Press();
-        std::this_thread::sleep_for(500ms);
-        viewer.Button({"Return to Worksheet"}).Press();
+    // Shown, hidden or minimised, the viewer is emptied and gives way to the worksheet.
+    for (const Accessible& window : m_application.Children()) {
+        if (window.Name() == viewerTitle) {
+            window.Button({"Clear Results"}).Press();
+            std::this_thread::sleep_for(500ms);
+            window.Button({"Return to Worksheet"}).Press();
+        }
     }
-    const Accessible worksheet =
-        waitFor([&] { return showing([&](const std::string& name) { return name == title; }); });
+    const auto worksheetShowing = [&] {
+        return showing([&](const std::string& name) { return name == title; });
+    };
+    // A loaded window manager may take a while to show what was activated: asked again.
+    Accessible worksheet = waitFor(worksheetShowing);
+    if (!worksheet && !m_wayland) {
+        BringBack();
+        worksheet = waitFor(worksheetShowing);
+    }
     ASSERT_TRUE(Check());
     ASSERT_TRUE(worksheet) << "the worksheet could not be brought back";
 
