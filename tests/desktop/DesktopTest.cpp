@@ -333,11 +333,3 @@ TEST(InstalledProgram, ComputesAndKeepsTheEntriesInTheUsersOwnFolder) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    atspi_init();
-    const int result = RUN_ALL_TESTS();
-    atspi_exit();
-    return result;
-}

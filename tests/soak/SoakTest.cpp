@@ -939,11 +939,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    atspi_init();
-    const int result = RUN_ALL_TESTS();
-    atspi_exit();
-    return result;
-}
