@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 
 class Prompts;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 #include "template_forms/TemplateForm.h"
 #include "template_forms/TemplateResults.h"
 

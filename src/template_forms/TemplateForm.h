@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 #include "template/EntriesFile.h"
 #include "template_forms/WorksheetLayout.h"
 

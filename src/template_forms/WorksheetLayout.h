@@ -9,7 +9,7 @@
 #include <QSize>
 
 #include "platform_qt/DesignedSize.h"
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 
 class QLabel;
 class QLineEdit;

@@ -13,6 +13,8 @@
 #include "PrintedPages.h"
 #include "RunTool.h"
 #include "TestData.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 
 namespace {
 

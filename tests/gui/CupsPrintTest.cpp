@@ -30,6 +30,7 @@
 #include "TestData.h"
 #include "platform_qt/CupsQueue.h"
 #include "platform_qt/QtTextPrinter.h"
+#include "programs/TolvaneProfile.h"
 
 namespace {
 

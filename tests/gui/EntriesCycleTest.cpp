@@ -8,6 +8,8 @@
 
 #include "FileTools.h"
 #include "GuiFixture.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <QTextBlock>
 
 #include "GuiFixture.h"
+#include "programs/TolvaneProfile.h"
 #include "template/ResultsReport.h"
 
 namespace {

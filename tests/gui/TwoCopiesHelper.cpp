@@ -23,7 +23,8 @@
 
 #include "FakePrinter.h"
 #include "FakePrompts.h"
-#include "programs/ScaleProfile.h"
+#include "programs/TolvaneProfile.h"
+#include "scale_profile/ScaleProfile.h"
 #include "template_forms/ProgramWindows.h"
 
 namespace {

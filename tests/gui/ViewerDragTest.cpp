@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "GuiFixture.h"
+#include "programs/MerrowinProfile.h"
 #include "template_forms/NotesField.h"
 
 namespace {

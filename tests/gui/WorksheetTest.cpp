@@ -3,6 +3,8 @@
 #include <QScrollBar>
 
 #include "GuiFixture.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 
 namespace {
 

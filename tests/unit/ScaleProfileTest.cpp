@@ -1,4 +1,6 @@
-#include "programs/ScaleProfile.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
+#include "scale_profile/ScaleProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -37,6 +37,3 @@ struct ScaleProfile {
     std::uint32_t IconColour = 0;
     char IconLetter = ' ';
 };
-
-const ScaleProfile& TolvaneProfile();   // WAIS-III
-const ScaleProfile& MerrowinProfile();  // WISC-IV
