@@ -1,9 +1,9 @@
-# Fails, naming each file and line, when an #include in src, tests, bench or fuzz holds "..":
-# a header is named by its layer's folder ("template/ResultsReport.h"), never by a path
-# that climbs, which could reach a layer the including one does not link.
+# Fails, naming each file and line, when an #include in src, tests, bench, fuzz or packaging
+# holds "..": a header is named by its layer's folder ("template/ResultsReport.h"), never by
+# a path that climbs, which could reach a layer the including one does not link.
 # Run by the build (cmake/Layers.cmake): cmake -DROOT=<source folder> -DSTAMP=<file> -P ...
 set(offences)
-foreach(folder src tests bench fuzz)
+foreach(folder src tests bench fuzz packaging)
   file(GLOB_RECURSE sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
   foreach(source ${sources})
     file(STRINGS ${source} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]*\\.\\.")

@@ -15,7 +15,7 @@ option(CHECK_INCLUDES "Fail the build on any #include that holds \"..\"" ON)
 
 if(CHECK_INCLUDES)
   set(checked_sources)
-  foreach(folder src tests bench fuzz)
+  foreach(folder src tests bench fuzz packaging)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
          ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND checked_sources ${found})

@@ -23,8 +23,6 @@ struct ScaleProfile {
     std::string EntriesFileName;
     std::string Description;
     std::array<std::string, ScoreFieldCount> FieldLabels;
-    int FieldCount = 5;        // score rows shown and validated
-    int StoredFieldCount = 5;  // leading fields restored from the entries file
     std::array<ScoreRange, ScoreFieldCount> FieldRanges;
     std::array<std::string, ScoreFieldCount> ReportRowLabels;  // 29 characters each
     std::array<std::string, 3> CitationLines;
