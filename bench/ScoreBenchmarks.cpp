@@ -15,14 +15,15 @@
 #include "FakePrinter.h"
 #include "FakePrompts.h"
 #include "platform_qt/QtTextPrinter.h"
-#include "programs/ScaleProfile.h"
-#include "template/Metrics_Papers.h"
+#include "programs/TolvaneProfile.h"
+#include "scale_profile/ScaleProfile.h"
+#include "template/NormalDistribution.h"
 #include "template/ResultsReport.h"
 #include "template/ScoreComputation.h"
 #include "template_forms/ProgramWindows.h"
-#include "template_forms/TemplateForm.h"
-#include "template_forms/TemplateResults.h"
+#include "template_forms/ResultsViewer.h"
 #include "template_forms/WorksheetLayout.h"
+#include "template_forms/WorksheetWindow.h"
 
 namespace {
 
@@ -64,13 +65,13 @@ void BM_AppendReportToThousand(benchmark::State& state) {
     FakePrompts prompts;
     FakePrinter printer;
     QWidget worksheet;
-    TfrmTemplateResults viewer(prompts, printer, worksheet);
+    ResultsViewer viewer(prompts, printer, worksheet);
     const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);
     for (int i = 0; i < 1000; ++i) {
-        viewer.AppendLines(report);
+        viewer.appendLines(report);
     }
     for ([[maybe_unused]] auto _ : state) {
-        viewer.AppendLines(report);
+        viewer.appendLines(report);
     }
 }
 // A fixed count, so the viewer holds about a thousand reports throughout.
@@ -83,25 +84,25 @@ void BM_ComputeThroughTheWindows(benchmark::State& state) {
     FakePrinter printer;
     const QTemporaryDir entries;
     ProgramWindows windows(TolvaneProfile(), prompts, printer, entries.path().toStdString(), [] {});
-    TfrmTemplate& worksheet = windows.Worksheet();
-    TfrmTemplateResults& viewer = windows.Viewer();
+    WorksheetWindow& worksheet = windows.worksheet();
+    ResultsViewer& viewer = windows.viewer();
     const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);
     for (int64_t i = 0; i < state.range(0); ++i) {
-        viewer.AppendLines(report);
+        viewer.appendLines(report);
     }
     const char* scores[] = {"100", "85", "115", "70", "130"};
     for (int k = 0; k < 5; ++k) {
-        worksheet.findChild<QLineEdit*>(QStringLiteral("txtInput%1").arg(k + 1))
+        worksheet.findChild<QLineEdit*>(QStringLiteral("scoreField%1").arg(k + 1))
             ->setText(QString::fromLatin1(scores[k]));
     }
     worksheet.show();
     // The viewer has been shown before, as it has in use after the first report: its first
     // showing, which lays out what it holds once, is not part of every Compute.
-    worksheet.cmdComputeClick();
-    viewer.cmdReturnClick();
+    worksheet.compute();
+    viewer.returnToWorksheet();
     for ([[maybe_unused]] auto _ : state) {
-        worksheet.cmdComputeClick();
-        viewer.cmdReturnClick();
+        worksheet.compute();
+        viewer.returnToWorksheet();
     }
     if (!prompts.shown.empty()) {
         state.SkipWithError("Compute showed a box");
@@ -122,9 +123,9 @@ BENCHMARK(BM_ComputeThroughTheWindows)
 void BM_PasteIntoNotes(benchmark::State& state) {
     FakePrompts prompts;
     const QTemporaryDir entries;
-    TfrmTemplate worksheet(TolvaneProfile(), prompts, entries.path().toStdString());
+    WorksheetWindow worksheet(TolvaneProfile(), prompts, entries.path().toStdString());
     worksheet.show();
-    auto* notes = worksheet.findChild<QPlainTextEdit*>(QStringLiteral("memoComments"));
+    auto* notes = worksheet.findChild<QPlainTextEdit*>(QStringLiteral("notesEdit"));
     notes->setFocus();
     QApplication::clipboard()->setText(
         QString(static_cast<qsizetype>(state.range(0)), QLatin1Char('w')));
@@ -149,9 +150,9 @@ void BM_PasteIntoViewer(benchmark::State& state) {
     FakePrompts prompts;
     FakePrinter printer;
     QWidget worksheet;
-    TfrmTemplateResults viewer(prompts, printer, worksheet);
+    ResultsViewer viewer(prompts, printer, worksheet);
     viewer.show();
-    auto* results = viewer.findChild<QPlainTextEdit*>(QStringLiteral("memoResults"));
+    auto* results = viewer.findChild<QPlainTextEdit*>(QStringLiteral("resultsEdit"));
     results->setFocus();
     const QString word(static_cast<qsizetype>(state.range(0)), QLatin1Char('w'));
     QApplication::clipboard()->setText(word);
@@ -160,7 +161,7 @@ void BM_PasteIntoViewer(benchmark::State& state) {
         QTest::keyClick(results, Qt::Key_V, Qt::ControlModifier);
         results->viewport()->repaint();
     }
-    if (viewer.SavedText() != word.toStdString()) {
+    if (viewer.savedText() != word.toStdString()) {
         state.SkipWithError("the viewer did not keep the text pasted");
     }
 }
@@ -176,9 +177,9 @@ void BM_KeyAfterLongWordInViewer(benchmark::State& state) {
     FakePrompts prompts;
     FakePrinter printer;
     QWidget worksheet;
-    TfrmTemplateResults viewer(prompts, printer, worksheet);
+    ResultsViewer viewer(prompts, printer, worksheet);
     viewer.show();
-    auto* results = viewer.findChild<QPlainTextEdit*>(QStringLiteral("memoResults"));
+    auto* results = viewer.findChild<QPlainTextEdit*>(QStringLiteral("resultsEdit"));
     results->setFocus();
     QApplication::clipboard()->setText(
         QString(static_cast<qsizetype>(state.range(0)), QLatin1Char('w')));

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FakePrompts.h"
-#include "template/Metrics_Papers.h"
+#include "template/EntryChecking.h"
 
 namespace {
 

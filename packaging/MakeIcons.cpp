@@ -9,7 +9,8 @@
 #include <iostream>
 
 #include "platform_qt/ProgramIcon.h"
-#include "programs/ScaleProfile.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 
 namespace {
 

@@ -9,6 +9,8 @@ namespace {
 
 // Moves the area's controls by as much as the centred designed area moves.
 class CentredControls : public QObject {
+    Q_OBJECT
+
 public:
     CentredControls(QWidget& area, QSize designed) : QObject(&area), m_designed(designed) {
         area.installEventFilter(this);
@@ -61,3 +63,5 @@ void GiveDesignedSize(QWidget& area, QSize designed, SizeRule rule) {
     area.resize(designed);
     new CentredControls(area, designed);
 }
+
+#include "DesignedSize.moc"

@@ -1,6 +1,5 @@
 #include "platform_qt/Fonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <QFontMetrics>
 
 QFont SystemFont(int pixelHeight, bool bold) {
@@ -28,12 +27,4 @@ QFont FixedPitchFont() {
     // character at 9 points, where unhinted ones take 7.19).
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
-}
-
-FontCacheWarmUp::FontCacheWarmUp() : m_reading([] { FcInit(); }) {}
-
-void FontCacheWarmUp::Wait() {
-    if (m_reading.joinable()) {
-        m_reading.join();
-    }
 }

@@ -13,6 +13,8 @@ namespace {
 // keeps its size breaks the protocol, which ends the program: there it takes any size from
 // its own up.
 class MessageBox : public QMessageBox {
+    Q_OBJECT
+
 public:
     using QMessageBox::QMessageBox;
 
@@ -80,3 +82,5 @@ void QtPrompts::ShowErrorBox(const std::string& message) {
                    QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
+
+#include "QtPrompts.moc"

@@ -1,5 +1,6 @@
-#include "programs/CompanionPaper.h"
-#include "programs/ScaleProfile.h"
+#include "programs/TolvaneProfile.h"
+#include "programs/ProgramTexts.h"
+#include "scale_profile/ScaleProfile.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "programs/ScaleProfile.h"
+#include "programs/MerrowinProfile.h"
+#include "scale_profile/ScaleProfile.h"
 #include "template_forms/TemplateProgram.h"
 
 // MERROWIN: confidence limits and percentile ranks for WISC-IV Index scores.

@@ -1,4 +1,5 @@
-#include "programs/ScaleProfile.h"
+#include "programs/TolvaneProfile.h"
+#include "scale_profile/ScaleProfile.h"
 #include "template_forms/TemplateProgram.h"
 
 // TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 #include "template/ScoreComputation.h"
 
 struct ReportInput {

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "template/Metrics_Papers.h"
+#include "template/EntryChecking.h"
+#include "template/NormalDistribution.h"
 
 std::variant<ScoreArray, RejectedField> ValidateScoreFields(
     const std::array<std::string, ScoreFieldCount>& texts,

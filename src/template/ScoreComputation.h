@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 
 class Prompts;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 
 bool RowShown(int row, int fieldCount) {
     return row < WorksheetFieldCount ? fieldCount >= row : fieldCount == row;

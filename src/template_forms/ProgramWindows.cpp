@@ -5,16 +5,16 @@ ProgramWindows::ProgramWindows(const ScaleProfile& profile, Prompts& prompts, Te
     : m_prompts(prompts),
       m_printer(printer),
       m_terminate(std::move(terminate)),
-      m_worksheet(std::make_unique<TfrmTemplate>(profile, prompts, entriesDirectory)) {
-    QObject::connect(m_worksheet.get(), &TfrmTemplate::terminateRequested, m_worksheet.get(),
+      m_worksheet(std::make_unique<WorksheetWindow>(profile, prompts, entriesDirectory)) {
+    QObject::connect(m_worksheet.get(), &WorksheetWindow::terminateRequested, m_worksheet.get(),
                      [this] { m_terminate(); });
-    m_worksheet->SetResultsViewerMaker([this]() -> TfrmTemplateResults& { return Viewer(); });
+    m_worksheet->setResultsViewerMaker([this]() -> ResultsViewer& { return viewer(); });
 }
 
-TfrmTemplateResults& ProgramWindows::Viewer() {
+ResultsViewer& ProgramWindows::viewer() {
     if (!m_viewer) {
-        m_viewer = std::make_unique<TfrmTemplateResults>(m_prompts, m_printer, *m_worksheet);
-        QObject::connect(m_viewer.get(), &TfrmTemplateResults::terminateRequested, m_viewer.get(),
+        m_viewer = std::make_unique<ResultsViewer>(m_prompts, m_printer, *m_worksheet);
+        QObject::connect(m_viewer.get(), &ResultsViewer::terminateRequested, m_viewer.get(),
                          [this] { m_terminate(); });
     }
     return *m_viewer;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "programs/ScaleProfile.h"
-#include "template_forms/TemplateForm.h"
-#include "template_forms/TemplateResults.h"
+#include "scale_profile/ScaleProfile.h"
+#include "template_forms/ResultsViewer.h"
+#include "template_forms/WorksheetWindow.h"
 
 class Prompts;
 class TextPrinter;
@@ -20,18 +20,18 @@ public:
     ProgramWindows(const ScaleProfile& profile, Prompts& prompts, TextPrinter& printer,
                    const std::string& entriesDirectory, std::function<void()> terminate);
 
-    TfrmTemplate& Worksheet() { return *m_worksheet; }
+    WorksheetWindow& worksheet() { return *m_worksheet; }
 
     // The viewer, made now where the first report has not made it yet.
-    TfrmTemplateResults& Viewer();
+    ResultsViewer& viewer();
 
-    // Whether a report (or Viewer()) has made the viewer.
-    bool ViewerMade() const { return m_viewer != nullptr; }
+    // Whether a report (or viewer()) has made the viewer.
+    bool viewerMade() const { return m_viewer != nullptr; }
 
 private:
     Prompts& m_prompts;
     TextPrinter& m_printer;
     std::function<void()> m_terminate;
-    std::unique_ptr<TfrmTemplate> m_worksheet;
-    std::unique_ptr<TfrmTemplateResults> m_viewer;  // goes before the worksheet it returns to
+    std::unique_ptr<WorksheetWindow> m_worksheet;
+    std::unique_ptr<ResultsViewer> m_viewer;  // goes before the worksheet it returns to
 };

@@ -75,7 +75,7 @@ void InsertLine(QTextCursor& cursor, QStringView line) {
 
 ResultsTextEdit::ResultsTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
-void ResultsTextEdit::InsertText(QTextCursor& cursor, QStringView text) {
+void ResultsTextEdit::insertText(QTextCursor& cursor, QStringView text) {
     cursor.beginEditBlock();
     qsizetype start = 0;
     while (true) {
@@ -96,7 +96,7 @@ void ResultsTextEdit::InsertText(QTextCursor& cursor, QStringView text) {
     cursor.endEditBlock();
 }
 
-QString ResultsTextEdit::TextBetween(int start, int end) const {
+QString ResultsTextEdit::textBetween(int start, int end) const {
     QString text;
     for (QTextBlock block = document()->findBlock(start);
          block.isValid() && block.position() <= end; block = block.next()) {
@@ -110,17 +110,17 @@ QString ResultsTextEdit::TextBetween(int start, int end) const {
     return text;
 }
 
-QString ResultsTextEdit::Text() const {
-    return TextBetween(0, document()->characterCount() - 1);
+QString ResultsTextEdit::text() const {
+    return textBetween(0, document()->characterCount() - 1);
 }
 
-QString ResultsTextEdit::SelectedText() const {
+QString ResultsTextEdit::selectedText() const {
     const QTextCursor cursor = textCursor();
-    return TextBetween(cursor.selectionStart(), cursor.selectionEnd());
+    return textBetween(cursor.selectionStart(), cursor.selectionEnd());
 }
 
 QMimeData* ResultsTextEdit::createMimeDataFromSelection() const {
-    const QString text = SelectedText();
+    const QString text = selectedText();
     auto* data = new QMimeData;
     data->setText(text);
     data->setHtml(PreformattedHtml(text, font()));
@@ -138,7 +138,7 @@ void ResultsTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QTextCursor cursor = textCursor();
-    InsertText(cursor, source->text());
+    insertText(cursor, source->text());
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -178,7 +178,7 @@ void ResultsTextEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-bool ResultsTextEdit::InSelection(QPoint position) const {
+bool ResultsTextEdit::inSelection(QPoint position) const {
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
         return false;
@@ -190,7 +190,7 @@ bool ResultsTextEdit::InSelection(QPoint position) const {
 void ResultsTextEdit::mousePressEvent(QMouseEvent* event) {
     m_pressedInSelection = event->button() == Qt::LeftButton &&
                            !event->modifiers().testFlag(Qt::ShiftModifier) &&
-                           InSelection(event->position().toPoint());
+                           inSelection(event->position().toPoint());
     if (m_pressedInSelection) {
         m_pressedAt = event->position().toPoint();
         event->accept();
@@ -208,7 +208,7 @@ void ResultsTextEdit::mouseMoveEvent(QMouseEvent* event) {
         (event->position().toPoint() - m_pressedAt).manhattanLength() >=
             QApplication::startDragDistance()) {
         m_pressedInSelection = false;
-        DragSelection();
+        dragSelection();
     }
     event->accept();
 }
@@ -226,7 +226,7 @@ void ResultsTextEdit::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
 }
 
-void ResultsTextEdit::DragSelection() {
+void ResultsTextEdit::dragSelection() {
     // The toolkit's drag offers a move and removes the selection when a target in another
     // window takes it so, although the target may keep part of it or none.
     auto* drag = new QDrag(viewport());

@@ -6,23 +6,25 @@
 // A line of any length may be pasted or dropped in, but a text block is laid out whole at
 // every key pressed in it, and an unbroken line of a megabyte took seconds a key. So a line
 // longer than a piece is held as blocks of at most a piece each, every block after the
-// first marked as continuing the line before it; the box's text (Text, SelectedText, what
+// first marked as continuing the line before it; the box's text (text(), selectedText(), what
 // is copied) joins them again, so what is saved or printed is what was put in.
 
 #include <QPlainTextEdit>
 #include <QPoint>
 
 class ResultsTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+
 public:
     explicit ResultsTextEdit(QWidget* parent);
 
     // The whole text, and the selected text, with line feeds between the lines.
-    QString Text() const;
-    QString SelectedText() const;
+    QString text() const;
+    QString selectedText() const;
 
     // Inserts `text` at `cursor` as the box holds text: a line feed, carriage return or
     // paragraph separator begins a new line, and a long line is held in pieces.
-    static void InsertText(QTextCursor& cursor, QStringView text);
+    static void insertText(QTextCursor& cursor, QStringView text);
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
@@ -37,9 +39,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QString TextBetween(int start, int end) const;
-    bool InSelection(QPoint position) const;
-    void DragSelection();
+    QString textBetween(int start, int end) const;
+    bool inSelection(QPoint position) const;
+    void dragSelection();
 
     bool m_pressedInSelection = false;
     QPoint m_pressedAt;

@@ -7,7 +7,7 @@
 
 #include "platform/Prompts.h"
 #include "platform_qt/RegionalSettings.h"
-#include "template/Metrics_Papers.h"
+#include "template/EntryChecking.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::optional<char32_t> CharacterOfKey(const QKeyEvent& event) {
 ScoreFieldKeys::ScoreFieldKeys(Prompts& prompts, QObject* parent)
     : QObject(parent), m_prompts(prompts) {}
 
-void ScoreFieldKeys::Watch(QLineEdit& field) {
+void ScoreFieldKeys::watch(QLineEdit& field) {
     field.installEventFilter(this);
 }
 
@@ -43,16 +43,16 @@ bool ScoreFieldKeys::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::KeyPress) {
-        return txtInputKeyPress(*field, *static_cast<QKeyEvent*>(event));
+        return filterKeyPress(*field, *static_cast<QKeyEvent*>(event));
     }
     // A held key repeats presses and releases; the limit acts on the real release.
     if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-        txtInputKeyUp(*field);
+        limitLengthOnRelease(*field);
     }
     return false;
 }
 
-bool ScoreFieldKeys::txtInputKeyPress(QLineEdit& field, const QKeyEvent& event) {
+bool ScoreFieldKeys::filterKeyPress(QLineEdit& field, const QKeyEvent& event) {
     // Alt and the logo key make combinations for the desktop and the menus (Alt+Space opens a
     // window menu where the desktop offers one), never a character: the field takes nothing
     // and warns of nothing. AltGr, which types characters, is neither.
@@ -74,7 +74,7 @@ bool ScoreFieldKeys::txtInputKeyPress(QLineEdit& field, const QKeyEvent& event) 
     return false;
 }
 
-void ScoreFieldKeys::txtInputKeyUp(QLineEdit& field) {
+void ScoreFieldKeys::limitLengthOnRelease(QLineEdit& field) {
     if (CodePointCount(field.text()) <= static_cast<qsizetype>(MaxScoreLength)) {
         return;
     }

@@ -11,19 +11,21 @@ class QLineEdit;
 class Prompts;
 
 class ScoreFieldKeys : public QObject {
+    Q_OBJECT
+
 public:
     ScoreFieldKeys(Prompts& prompts, QObject* parent);
 
     // Handles the keys of this field from now on.
-    void Watch(QLineEdit& field);
+    void watch(QLineEdit& field);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // True when the key is dealt with here and the field must not take it.
-    bool txtInputKeyPress(QLineEdit& field, const QKeyEvent& event);
-    void txtInputKeyUp(QLineEdit& field);
+    bool filterKeyPress(QLineEdit& field, const QKeyEvent& event);
+    void limitLengthOnRelease(QLineEdit& field);
 
     Prompts& m_prompts;
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/FileIo.h"
-#include "platform_qt/Fonts.h"
+#include "platform_qt/FontCacheWarmUp.h"
 #include "platform_qt/QtPrompts.h"
 #include "platform_qt/QtTextPrinter.h"
 #include "template/EntriesFile.h"
@@ -105,6 +105,6 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
     // a close by returning to the worksheet, which would cancel the ending.
     ProgramWindows windows(profile, prompts, printer, entriesDirectory,
                            [] { QApplication::exit(0); });
-    windows.Worksheet().show();
+    windows.worksheet().show();
     return QApplication::exec();
 }

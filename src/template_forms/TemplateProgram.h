@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 
 // `desktopId` names the program's menu entry and icon (its .desktop file without the
 // extension), by which desktops match the windows to them.

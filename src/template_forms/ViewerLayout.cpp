@@ -20,23 +20,23 @@ constexpr int ResultsPointSize = 9;    // 101 report columns fit the box at whol
 
 void MakeMenu(QMainWindow& window, ViewerControls& controls) {
     auto* menuBar = new QMenuBar(&window);
-    menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    menuBar->setObjectName(QStringLiteral("menuBar"));
     // Alt+P opens the menu; without the access key the results box took Alt+P as a "p".
     QMenu* file = menuBar->addMenu(QStringLiteral("&Printer options..."));
-    file->setObjectName(QStringLiteral("File1"));
-    controls.mnuPrint = file->addAction(QStringLiteral("Print All"));
-    controls.mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    controls.mnuPrint->setShortcut(QKeySequence::Print);
-    controls.mnuPrintSelection = file->addAction(QStringLiteral("Print Selection"));
-    controls.mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
-    controls.MainMenu1 = menuBar;
-    controls.File1 = file;
+    file->setObjectName(QStringLiteral("printerMenu"));
+    controls.PrintAll = file->addAction(QStringLiteral("Print All"));
+    controls.PrintAll->setObjectName(QStringLiteral("printAllAction"));
+    controls.PrintAll->setShortcut(QKeySequence::Print);
+    controls.PrintSelection = file->addAction(QStringLiteral("Print Selection"));
+    controls.PrintSelection->setObjectName(QStringLiteral("printSelectionAction"));
+    controls.MenuBar = menuBar;
+    controls.PrinterMenu = file;
     window.setMenuBar(menuBar);
 }
 
 ResultsTextEdit* MakeResultsBox(QWidget& panel) {
     auto* results = new ResultsTextEdit(&panel);
-    results->setObjectName(QStringLiteral("memoResults"));
+    results->setObjectName(QStringLiteral("resultsEdit"));
     results->setGeometry(8, 8, 749, 452);
     QFont font = FixedPitchFont();
     font.setPointSize(ResultsPointSize);
@@ -69,25 +69,25 @@ ViewerControls LayOutViewer(QMainWindow& window, SizeRule sizeRule) {
     client->resize(DesignedViewerClientSize);
     window.setCentralWidget(client);
 
-    controls.memoResults =
-        MakeResultsBox(*MakePanel(client, "Panel1", {12, 2, 765, 468}, QFrame::Raised));
+    controls.Results =
+        MakeResultsBox(*MakePanel(client, "resultsPanel", {12, 2, 765, 468}, QFrame::Raised));
 
-    MakePanel(client, "Panel2", {12, 482, 765, 49}, QFrame::Sunken);
+    MakePanel(client, "resultsButtonPanel", {12, 482, 765, 49}, QFrame::Sunken);
     const QFont buttonFont = SystemFont(ButtonPixelHeight, true);
     const auto button = [&](const char* name, const char* caption, int left) {
         return MakeButton(client, name, QString::fromLatin1(caption), {left, 488, 161, 37},
                           buttonFont);
     };
-    controls.cmdSaveOutput = button("cmdSaveOutput", "Save Output", 28);
-    controls.cmdClearResults = button("cmdClearResults", "Clear Results", 220);
-    controls.cmdReturn = button("cmdReturn", "Return to Worksheet", 411);
-    controls.cmdExit = button("cmdExit", "Exit", 603);
+    controls.SaveButton = button("saveButton", "Save Output", 28);
+    controls.ClearButton = button("clearResultsButton", "Clear Results", 220);
+    controls.ReturnButton = button("returnButton", "Return to Worksheet", 411);
+    controls.ExitButton = button("resultsExitButton", "Exit", 603);
 
-    QWidget::setTabOrder(controls.memoResults, controls.cmdSaveOutput);
-    QWidget::setTabOrder(controls.cmdSaveOutput, controls.cmdClearResults);
-    QWidget::setTabOrder(controls.cmdClearResults, controls.cmdReturn);
-    QWidget::setTabOrder(controls.cmdReturn, controls.cmdExit);
-    controls.cmdReturn->setFocus();
+    QWidget::setTabOrder(controls.Results, controls.SaveButton);
+    QWidget::setTabOrder(controls.SaveButton, controls.ClearButton);
+    QWidget::setTabOrder(controls.ClearButton, controls.ReturnButton);
+    QWidget::setTabOrder(controls.ReturnButton, controls.ExitButton);
+    controls.ReturnButton->setFocus();
 
     // The window is the menu above the client area, and keeps to the client area's rule.
     GiveDesignedSize(*client, DesignedViewerClientSize, sizeRule);

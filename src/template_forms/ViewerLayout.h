@@ -15,15 +15,15 @@ class QPushButton;
 class ResultsTextEdit;
 
 struct ViewerControls {
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* File1 = nullptr;  // "Printer options..."
-    QAction* mnuPrint = nullptr;
-    QAction* mnuPrintSelection = nullptr;
-    ResultsTextEdit* memoResults = nullptr;
-    QPushButton* cmdSaveOutput = nullptr;
-    QPushButton* cmdClearResults = nullptr;
-    QPushButton* cmdReturn = nullptr;
-    QPushButton* cmdExit = nullptr;
+    QMenuBar* MenuBar = nullptr;
+    QMenu* PrinterMenu = nullptr;  // "Printer options..."
+    QAction* PrintAll = nullptr;
+    QAction* PrintSelection = nullptr;
+    ResultsTextEdit* Results = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QPushButton* ClearButton = nullptr;
+    QPushButton* ReturnButton = nullptr;
+    QPushButton* ExitButton = nullptr;
 };
 
 constexpr QSize DesignedViewerClientSize(792, 554);  // pixels, below the menu

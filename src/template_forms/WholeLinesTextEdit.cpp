@@ -16,22 +16,22 @@ WholeLinesTextEdit::WholeLinesTextEdit(int margin, QWidget* parent)
     setAutoFillBackground(true);
     // The text wraps at the box's width; a sideways scroll bar would only take a line away.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    KeepWholeLines();
+    keepWholeLines();
 }
 
 void WholeLinesTextEdit::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    KeepWholeLines();
+    keepWholeLines();
 }
 
 void WholeLinesTextEdit::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        KeepWholeLines();
+        keepWholeLines();
     }
 }
 
-void WholeLinesTextEdit::KeepWholeLines() {
+void WholeLinesTextEdit::keepWholeLines() {
     // The margin lies outside the scrolled area, so a box scrolled down by some lines
     // shows whole lines as well as one at the top of its text.
     document()->setDocumentMargin(0);

@@ -6,6 +6,8 @@
 // `margin` pixels in, and what is left under the last whole line stays blank, at any size
 // and in any font the box is given.
 class WholeLinesTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+
 public:
     WholeLinesTextEdit(int margin, QWidget* parent);
 
@@ -14,7 +16,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void KeepWholeLines();
+    void keepWholeLines();
 
     int m_margin;
 };

@@ -12,7 +12,7 @@
 
 #include "platform_qt/Fonts.h"
 #include "platform_qt/ProgramIcon.h"
-#include "template/Metrics_Papers.h"
+#include "template/EntryChecking.h"
 
 namespace {
 
@@ -20,6 +20,8 @@ namespace {
 // logo key they are the desktop's combinations (Alt+Space opens a window menu where the
 // desktop offers one) and press nothing.
 class PlainKeysPress : public QObject {
+    Q_OBJECT
+
 public:
     using QObject::QObject;
 
@@ -105,3 +107,5 @@ void CentreOnScreen(QWidget& window) {
 QIcon ProgramIconOf(const ScaleProfile& profile) {
     return ProgramIcon(QColor::fromRgb(profile.IconColour), QLatin1Char(profile.IconLetter));
 }
+
+#include "WindowControls.moc"

@@ -6,7 +6,7 @@
 #include <QFrame>
 #include <QIcon>
 
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 
 class QLineEdit;
 class QPushButton;

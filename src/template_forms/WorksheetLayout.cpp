@@ -9,7 +9,7 @@
 
 #include "platform_qt/DesignedSize.h"
 #include "platform_qt/Fonts.h"
-#include "template_forms/NotesField.h"
+#include "template_forms/NotesTextEdit.h"
 #include "template_forms/WindowControls.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr int DescriptionTextMargin = 4;  // the box's usual margin
 
 QPlainTextEdit* MakeDescription(QWidget& window) {
     auto* description = new WholeLinesTextEdit(DescriptionTextMargin, &window);
-    description->setObjectName(QStringLiteral("DescripFld"));
+    description->setObjectName(QStringLiteral("descriptionBox"));
     description->setGeometry(12, 7, 768, 94);
     description->setReadOnly(true);
     description->setFocusPolicy(Qt::NoFocus);
@@ -40,16 +40,14 @@ QPlainTextEdit* MakeDescription(QWidget& window) {
 void MakeScoreRows(QWidget& panel, WorksheetControls& controls) {
     for (int k = 0; k < WorksheetFieldCount; ++k) {
         auto* label = new QLabel(&panel);
-        label->setObjectName(QStringLiteral("Label%1").arg(k + 1));
+        label->setObjectName(QStringLiteral("scoreLabel%1").arg(k + 1));
         label->setGeometry(266, 28 + RowSpacing * k, 495, 16);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         controls.Labels[static_cast<std::size_t>(k)] = label;
     }
     for (int k = 0; k < WorksheetFieldCount; ++k) {
         auto* field = new QLineEdit(&panel);
-        // The eighth field's name is spelled with a lower-case i.
-        field->setObjectName(k == 7 ? QStringLiteral("txtinput8")
-                                    : QStringLiteral("txtInput%1").arg(k + 1));
+        field->setObjectName(QStringLiteral("scoreField%1").arg(k + 1));
         field->setGeometry(688, 24 + RowSpacing * k, 56, 24);
         controls.Labels[static_cast<std::size_t>(k)]->setBuddy(field);  // read out as its label
         controls.Fields[static_cast<std::size_t>(k)] = field;
@@ -64,8 +62,8 @@ void MakeScoreRows(QWidget& panel, WorksheetControls& controls) {
 
 NotesTextEdit* MakeNotes(QWidget& window) {
     auto* notes = new NotesTextEdit(NotesMaxLength, NotesTextMargin, &window);
-    notes->SetHeights(NotesShortHeight, NotesTallHeight);
-    notes->setObjectName(QStringLiteral("memoComments"));
+    notes->setHeights(NotesShortHeight, NotesTallHeight);
+    notes->setObjectName(QStringLiteral("notesEdit"));
     notes->setAccessibleName(QStringLiteral("User's Notes"));
     notes->setGeometry(112, 110, 666, NotesShortHeight);
     QFont font = FixedPitchFont();
@@ -83,34 +81,34 @@ WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule) {
     window.setFont(SystemFont(WindowPixelHeight));
     window.resize(DesignedWorksheetSize);
     WorksheetControls controls;
-    controls.DescripFld = MakeDescription(window);
+    controls.Description = MakeDescription(window);
 
-    QFrame* notesPanel = MakePanel(&window, "Panel3", {12, 106, 768, 33}, QFrame::Raised);
-    controls.lblComments = new QLabel(QStringLiteral("User's Notes:"), notesPanel);
-    controls.lblComments->setObjectName(QStringLiteral("lblComments"));
-    controls.lblComments->setFont(FontFittingWidth(SystemFont(WindowPixelHeight, true),
-                                                   controls.lblComments->text(), NotesCaptionRoom));
-    controls.lblComments->setGeometry(6, 8, NotesCaptionRoom, 16);
+    QFrame* notesPanel = MakePanel(&window, "notesPanel", {12, 106, 768, 33}, QFrame::Raised);
+    controls.NotesLabel = new QLabel(QStringLiteral("User's Notes:"), notesPanel);
+    controls.NotesLabel->setObjectName(QStringLiteral("notesLabel"));
+    controls.NotesLabel->setFont(FontFittingWidth(SystemFont(WindowPixelHeight, true),
+                                                  controls.NotesLabel->text(), NotesCaptionRoom));
+    controls.NotesLabel->setGeometry(6, 8, NotesCaptionRoom, 16);
 
-    MakeScoreRows(*MakePanel(&window, "Panel1", {12, 143, 768, 346}, QFrame::Raised), controls);
+    MakeScoreRows(*MakePanel(&window, "scorePanel", {12, 143, 768, 346}, QFrame::Raised), controls);
 
     // Made after the panels so that, grown to its tall height, it lies over the score panel.
-    controls.memoComments = MakeNotes(window);
-    controls.lblComments->setBuddy(controls.memoComments);
+    controls.Notes = MakeNotes(window);
+    controls.NotesLabel->setBuddy(controls.Notes);
 
-    MakePanel(&window, "pan1", {12, 500, 768, 49}, QFrame::Sunken);
+    MakePanel(&window, "buttonPanel", {12, 500, 768, 49}, QFrame::Sunken);
     const QFont buttonFont = SystemFont(WindowPixelHeight, true);
-    controls.cmdCompute = MakeButton(&window, "cmdCompute", QStringLiteral("Compute"),
-                                     {28, 506, 165, 37}, buttonFont);
-    controls.btnclearData = MakeButton(&window, "btnclearData", QStringLiteral("Clear Data "),
-                                       {220, 506, 161, 37}, buttonFont);
-    controls.ExitBtn =
-        MakeButton(&window, "ExitBtn", QStringLiteral("Exit"), {603, 506, 161, 37}, buttonFont);
+    controls.ComputeButton = MakeButton(&window, "computeButton", QStringLiteral("Compute"),
+                                        {28, 506, 165, 37}, buttonFont);
+    controls.ClearButton = MakeButton(&window, "clearButton", QStringLiteral("Clear Data "),
+                                      {220, 506, 161, 37}, buttonFont);
+    controls.ExitButton =
+        MakeButton(&window, "exitButton", QStringLiteral("Exit"), {603, 506, 161, 37}, buttonFont);
 
     // Fields 1 to 5, the notes, the three buttons, and round again; hidden rows drop out.
     std::vector<QWidget*> tabCycle(controls.Fields.begin(), controls.Fields.end());
-    tabCycle.insert(tabCycle.end(), {controls.memoComments, controls.cmdCompute,
-                                     controls.btnclearData, controls.ExitBtn});
+    tabCycle.insert(tabCycle.end(), {controls.Notes, controls.ComputeButton, controls.ClearButton,
+                                     controls.ExitButton});
     for (std::size_t i = 1; i < tabCycle.size(); ++i) {
         QWidget::setTabOrder(tabCycle[i - 1], tabCycle[i]);
     }

@@ -9,7 +9,7 @@
 #include <QSize>
 
 #include "platform_qt/DesignedSize.h"
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,14 +21,14 @@ class NotesTextEdit;
 // The controls the window reads and connects. The panels behind them are children of the
 // window found by their names.
 struct WorksheetControls {
-    QPlainTextEdit* DescripFld = nullptr;
-    QLabel* lblComments = nullptr;
-    NotesTextEdit* memoComments = nullptr;
+    QPlainTextEdit* Description = nullptr;
+    QLabel* NotesLabel = nullptr;
+    NotesTextEdit* Notes = nullptr;
     std::array<QLabel*, WorksheetFieldCount> Labels{};
     std::array<QLineEdit*, WorksheetFieldCount> Fields{};
-    QPushButton* cmdCompute = nullptr;
-    QPushButton* btnclearData = nullptr;
-    QPushButton* ExitBtn = nullptr;
+    QPushButton* ComputeButton = nullptr;
+    QPushButton* ClearButton = nullptr;
+    QPushButton* ExitButton = nullptr;
 };
 
 constexpr int NotesMaxLength = 250;   // characters, cut silently

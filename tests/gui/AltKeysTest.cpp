@@ -28,7 +28,8 @@ TEST_F(AltKeysTest, PressNoButtonInEitherWindow) {
     ComputeWorkedExample();
     Activate(m_viewer);
     const QString report = Results()->toPlainText();
-    for (const char* name : {"cmdReturn", "cmdClearResults", "cmdSaveOutput", "cmdExit"}) {
+    for (const char* name :
+         {"returnButton", "clearResultsButton", "saveButton", "resultsExitButton"}) {
         auto* button = Find<QPushButton>(name);
         QSignalSpy pressed(button, &QPushButton::clicked);
         for (const Combination& combination : Combinations) {
@@ -43,13 +44,13 @@ TEST_F(AltKeysTest, PressNoButtonInEitherWindow) {
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(terminations, 0);
     // The plain key still presses a button.
-    auto* back = Find<QPushButton>("cmdReturn");
+    auto* back = Find<QPushButton>("returnButton");
     back->setFocus();
     QTest::keyClick(back, Qt::Key_Space);
     EXPECT_FALSE(m_viewer->isVisible());
 
     Activate(m_worksheet);
-    auto* compute = Find<QPushButton>("cmdCompute");
+    auto* compute = Find<QPushButton>("computeButton");
     QSignalSpy computed(compute, &QPushButton::clicked);
     for (const Combination& combination : Combinations) {
         SCOPED_TRACE(combination.name);

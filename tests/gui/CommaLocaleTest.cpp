@@ -29,11 +29,11 @@ TEST_F(CommaLocaleTest, WorkedExampleReportUsesTheComma) {
     EXPECT_TRUE(prompts.shown.empty());
 
     // A score with decimals is rounded to the whole score it shows.
-    Click("cmdReturn");
+    Click("returnButton");
     Activate(m_worksheet);
-    Click("btnclearData");
+    Click("clearButton");
     TypeScores({"100.5", "85", "115", "70", "130"});
-    Click("cmdCompute");
+    Click("computeButton");
     EXPECT_NE(Results()->toPlainText().toStdString().find(
                   ":    101     (  95 to 106 )           51,33     (  35,99 to  66,47 )"),
               std::string::npos);
@@ -42,7 +42,7 @@ TEST_F(CommaLocaleTest, WorkedExampleReportUsesTheComma) {
 TEST_F(CommaLocaleTest, RangeMessageUsesTheComma) {
     Start();
     TypeScores({"155.5"});
-    Click("cmdCompute");
+    Click("computeButton");
     EXPECT_EQ(
         prompts.Warnings(),
         std::vector<std::string>{"INPUT ERROR\r(  Verbal Comprehension Index score:  155,500  )\r"
@@ -53,14 +53,14 @@ TEST_F(CommaLocaleTest, RangeMessageUsesTheComma) {
 TEST_F(CommaLocaleTest, EntriesFileAndRestoredFieldsKeepThePoint) {
     Start();
     TypeScores({"98.5", "85", "115", "70", "130.25"});
-    Click("cmdCompute");
+    Click("computeButton");
     EXPECT_EQ(ReadBack(EntriesPath()), "98.5 85 115 70 130.25    ");
 
     Start();  // the next run of the program
     for (const auto& [k, text] : {std::pair{1, "98.5"}, std::pair{5, "130.25"}}) {
         EXPECT_EQ(Field(k)->text().toStdString(), text);
     }
-    Click("cmdCompute");  // the program accepts its own restored scores
+    Click("computeButton");  // the program accepts its own restored scores
     EXPECT_TRUE(prompts.Warnings().empty());
     EXPECT_TRUE(m_viewer->isVisible());
 }

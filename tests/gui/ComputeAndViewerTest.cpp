@@ -13,6 +13,8 @@
 #include "PrintedPages.h"
 #include "RunTool.h"
 #include "TestData.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ class ComputeAndViewerTest : public GuiFixture {
 protected:
     std::string ResultsText() { return Results()->toPlainText().toStdString(); }
     void ReturnToWorksheet() {
-        Click("cmdReturn");
+        Click("returnButton");
         Activate(m_worksheet);
     }
     void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
@@ -77,20 +79,20 @@ TEST_F(ComputeAndViewerTest, ReportLinesFitTheResultsBoxUnwrapped) {
 TEST_F(ComputeAndViewerTest, TheViewerIsMadeAtTheFirstComputeOnly) {
     Start(TolvaneProfile(), printer, ViewerAtOnce::No);
     TypeScores({"100", "85", "115", "70", "abc"});  // refused: no report, no viewer
-    Click("cmdCompute");
-    EXPECT_FALSE(m_windows->ViewerMade());
+    Click("computeButton");
+    EXPECT_FALSE(m_windows->viewerMade());
     ComputeWorkedExample();
-    ASSERT_TRUE(m_windows->ViewerMade());
-    m_viewer = &m_windows->Viewer();
+    ASSERT_TRUE(m_windows->viewerMade());
+    m_viewer = &m_windows->viewer();
     EXPECT_TRUE(m_viewer->isVisible());
     ReturnToWorksheet();
-    Click("cmdCompute");
-    EXPECT_EQ(&m_windows->Viewer(), m_viewer);  // the same viewer, kept
+    Click("computeButton");
+    EXPECT_EQ(&m_windows->viewer(), m_viewer);  // the same viewer, kept
     EXPECT_EQ(ResultsText(), TwoReports());
 
     // Exit, confirmed in the viewer made this way, ends the program.
     prompts.confirmAnswer = true;
-    Click("cmdExit");
+    Click("resultsExitButton");
     EXPECT_EQ(terminations, 1);
 }
 
@@ -101,12 +103,12 @@ TEST_F(ComputeAndViewerTest, LaterReportsFollowASeparatorUntilCleared) {
     ReturnToWorksheet();
     EXPECT_EQ(Focused(), Field(5));
     EXPECT_EQ(Field(1)->text(), QStringLiteral("100"));
-    Click("cmdCompute");
+    Click("computeButton");
     EXPECT_EQ(ResultsText(), TwoReports());
-    Click("cmdClearResults");
+    Click("clearResultsButton");
     EXPECT_TRUE(Results()->toPlainText().isEmpty());
     ReturnToWorksheet();
-    Click("cmdCompute");
+    Click("computeButton");
     EXPECT_EQ(ResultsText(), one);
 }
 
@@ -116,7 +118,7 @@ TEST_F(ComputeAndViewerTest, AReportStartsOnALineOfItsOwnAfterTheUsersText) {
     Results()->moveCursor(QTextCursor::End);
     QTest::keyClicks(Results(), "checked by J.");  // no line break after it
     ReturnToWorksheet();
-    Click("cmdCompute");
+    Click("computeButton");
     EXPECT_EQ(ResultsText(), TwoReports("checked by J.\n"));
 }
 
@@ -128,7 +130,7 @@ TEST_F(ComputeAndViewerTest, NotesAppearAsTheFieldDisplaysThem) {
     const QString longLine = QString(70, QLatin1Char('w')) + " " + QString(70, QLatin1Char('v'));
     QTest::keyClicks(Notes(), longLine);
     QTest::keyClick(Notes(), Qt::Key_Return);  // a trailing line break adds no line
-    const std::vector<std::string> shown = m_worksheet->DisplayedNotesLines();
+    const std::vector<std::string> shown = m_worksheet->displayedNotesLines();
     ASSERT_GE(shown.size(), 3U);  // the long line wraps
     ComputeWorkedExample();
     std::string expected = "\n" + TolvaneProfile().ProgramTitle + "\n\n User's Notes: first\n";
@@ -160,9 +162,9 @@ TEST_F(ComputeAndViewerTest, FirstBadFieldAloneIsReportedAndFocused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prompts.shown.clear();
-        Click("btnclearData");
+        Click("clearButton");
         TypeScores(c.scores);
-        Click("cmdCompute");
+        Click("computeButton");
         ASSERT_EQ(prompts.Warnings().size(), 1U);
         EXPECT_TRUE(prompts.Warnings()[0].ends_with(c.ending)) << prompts.Warnings()[0];
         EXPECT_EQ(prompts.Beeps(), 0U);  // Compute's messages come without a beep
@@ -181,14 +183,14 @@ TEST_F(ComputeAndViewerTest, SaveWritesTheTextWithCrLfAndNothingAdded) {
     QTest::keyClicks(Results(), "signed");  // the user's own edit, no final line break
     const std::string path = Directory() + "/saved.txt";
     prompts.saveAnswer = path;
-    Click("cmdSaveOutput");
+    Click("saveButton");
     EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog),
               std::vector<std::string>{"results.txt | *.txt;;PDF document (*.pdf)"});
     EXPECT_EQ(ReadBack(path), WithCrLf(ReadFixture("tolvane_worked_example.txt")) + "signed");
 
     // The chosen name is proposed next time; an empty box saves an empty file over it.
-    Click("cmdClearResults");
-    Click("cmdSaveOutput");
+    Click("clearResultsButton");
+    Click("saveButton");
     EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog).back(),
               path + " | *.txt;;PDF document (*.pdf)");
     EXPECT_EQ(ReadBack(path), "");
@@ -201,10 +203,10 @@ TEST_F(ComputeAndViewerTest, SaveAsPdfWritesThePrintedPages) {
     Start();
     ComputeWorkedExample();
     ReturnToWorksheet();
-    Click("cmdCompute");  // two reports, as the viewer holds them
+    Click("computeButton");  // two reports, as the viewer holds them
     const std::string path = Directory() + "/report.PDF";
     prompts.saveAnswer = path;
-    Click("cmdSaveOutput");
+    Click("saveButton");
     EXPECT_TRUE(prompts.Errors().empty());
     ASSERT_TRUE(std::filesystem::is_regular_file(path));
     const QString pdf = QString::fromStdString(path);
@@ -221,7 +223,7 @@ TEST_F(ComputeAndViewerTest, CancelledSaveWritesNothing) {
     Start();
     ComputeWorkedExample();
     prompts.saveAnswer.reset();
-    Click("cmdSaveOutput");
+    Click("saveButton");
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(Directory())) {
         files.push_back(entry.path().filename().string());
@@ -244,10 +246,10 @@ TEST_F(ComputeAndViewerTest, FailedSaveShowsTheErrorAndKeepsTheEarlierFileAndTex
         if (readOnly) {
             std::filesystem::permissions(
                 path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-            Click("cmdSaveOutput");
+            Click("saveButton");
         } else {
             const FileSizeLimit fullDisk(100);
-            Click("cmdSaveOutput");
+            Click("saveButton");
         }
         const std::string reason = readOnly ? "Permission denied." : "File too large.";
         EXPECT_EQ(prompts.Errors(),
@@ -260,7 +262,7 @@ TEST_F(ComputeAndViewerTest, FailedSaveShowsTheErrorAndKeepsTheEarlierFileAndTex
 TEST_F(ComputeAndViewerTest, PrintAllAndSelectionSendTheTextThenOneLineBreak) {
     Start();
     ComputeWorkedExample();
-    Trigger("mnuPrint");
+    Trigger("printAllAction");
     ASSERT_EQ(printer.jobs.size(), 1U);
     EXPECT_EQ(printer.jobs[0], ReadFixture("tolvane_worked_example.txt") + "\n");
 
@@ -268,7 +270,7 @@ TEST_F(ComputeAndViewerTest, PrintAllAndSelectionSendTheTextThenOneLineBreak) {
     cursor.setPosition(1);
     cursor.setPosition(1 + 12, QTextCursor::KeepAnchor);
     Results()->setTextCursor(cursor);
-    Trigger("mnuPrintSelection");
+    Trigger("printSelectionAction");
     ASSERT_EQ(printer.jobs.size(), 2U);
     EXPECT_EQ(printer.jobs[1], "TOLVANE.EXE:\n");
     EXPECT_TRUE(prompts.shown.empty());
@@ -277,7 +279,7 @@ TEST_F(ComputeAndViewerTest, PrintAllAndSelectionSendTheTextThenOneLineBreak) {
 TEST_F(ComputeAndViewerTest, PrintSelectionWithoutSelectionWarnsAndPrintsNothing) {
     Start();
     ComputeWorkedExample();
-    Trigger("mnuPrintSelection");
+    Trigger("printSelectionAction");
     EXPECT_EQ(prompts.Warnings(), std::vector<std::string>{"You have not selected any text."});
     EXPECT_TRUE(printer.jobs.empty());
 }
@@ -287,7 +289,7 @@ TEST_F(ComputeAndViewerTest, RefusedPrintShowsTheErrorAndKeepsTheText) {
     ComputeWorkedExample();
     const QString before = Results()->toPlainText();
     printer.refusal = "No default printer is set up";
-    Trigger("mnuPrint");
+    Trigger("printAllAction");
     EXPECT_EQ(prompts.Errors(), std::vector<std::string>{"No default printer is set up."});
     EXPECT_EQ(Results()->toPlainText(), before);
 }
@@ -295,7 +297,7 @@ TEST_F(ComputeAndViewerTest, RefusedPrintShowsTheErrorAndKeepsTheText) {
 TEST_F(ComputeAndViewerTest, ClosingTheViewerReturnsToTheWorksheetKeepingTheResults) {
     Start();
     ComputeWorkedExample();
-    QSignalSpy terminate(m_viewer, &TfrmTemplateResults::terminateRequested);
+    QSignalSpy terminate(m_viewer, &ResultsViewer::terminateRequested);
     m_viewer->close();
     EXPECT_FALSE(m_viewer->isVisible());
     EXPECT_TRUE(m_worksheet->isVisible());
@@ -308,24 +310,24 @@ TEST_F(ComputeAndViewerTest, ViewerLayoutAndExit) {
     ComputeWorkedExample();
     Activate(m_viewer);
     EXPECT_EQ(m_viewer->centralWidget()->size(), QSize(792, 554));
-    EXPECT_EQ(Focused(), Find<QPushButton>("cmdReturn"));
+    EXPECT_EQ(Focused(), Find<QPushButton>("returnButton"));
     for (const char* next :
-         {"cmdExit", "memoResults", "cmdSaveOutput", "cmdClearResults", "cmdReturn"}) {
+         {"resultsExitButton", "resultsEdit", "saveButton", "clearResultsButton", "returnButton"}) {
         QTest::keyClick(Focused(), Qt::Key_Tab);
         EXPECT_EQ(Focused()->objectName().toStdString(), next);
     }
-    EXPECT_EQ(Find<QMenuBar>("MainMenu1")->actions().at(0)->text(),
+    EXPECT_EQ(Find<QMenuBar>("menuBar")->actions().at(0)->text(),
               QStringLiteral("&Printer options..."));
     EXPECT_FALSE(m_viewer->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(m_viewer->windowIcon().isNull());
 
-    QSignalSpy terminate(m_viewer, &TfrmTemplateResults::terminateRequested);
+    QSignalSpy terminate(m_viewer, &ResultsViewer::terminateRequested);
     prompts.confirmAnswer = false;
-    Click("cmdExit");
+    Click("resultsExitButton");
     EXPECT_EQ(terminate.count(), 0);
     EXPECT_TRUE(m_viewer->isVisible());
     prompts.confirmAnswer = true;
-    Click("cmdExit");
+    Click("resultsExitButton");
     EXPECT_EQ(terminate.count(), 1);
     EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::Confirm).size(), 2U);
 }

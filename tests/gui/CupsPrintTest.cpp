@@ -30,6 +30,7 @@
 #include "TestData.h"
 #include "platform_qt/CupsQueue.h"
 #include "platform_qt/QtTextPrinter.h"
+#include "programs/TolvaneProfile.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_F(CupsPrintTest, PrintAllAndPrintSelectionReachThePrinter) {
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         const auto before = PdfFiles();
-        Find<QAction>("mnuPrint")->trigger();
+        Find<QAction>("printAllAction")->trigger();
         EXPECT_EQ(prompts.Errors(), std::vector<std::string>{});
         const std::vector<PrintedPage> pages = NextPrintedPages(before);
         EXPECT_EQ(PrintedBody(pages), WordsOfLines(ReadFixture("tolvane_worked_example.txt")));
@@ -164,7 +165,7 @@ TEST_F(CupsPrintTest, PrintAllAndPrintSelectionReachThePrinter) {
     cursor.setPosition(1 + 11, QTextCursor::KeepAnchor);
     Results()->setTextCursor(cursor);
     const auto before = PdfFiles();
-    Find<QAction>("mnuPrintSelection")->trigger();
+    Find<QAction>("printSelectionAction")->trigger();
     EXPECT_EQ(prompts.Errors(), std::vector<std::string>{});
     EXPECT_EQ(PrintedBody(NextPrintedPages(before)), std::vector<std::string>{"TOLVANE.EXE"});
     EXPECT_EQ(NewJobs(jobsBefore), OnTheQueue(3));
@@ -415,7 +416,7 @@ TEST_F(CupsPrintTest, LateAnswersWaitOneBoundAndNeverPrintASecondCopy) {
                 prompts.shown.clear();
                 QElapsedTimer waited;
                 waited.start();
-                Find<QAction>("mnuPrint")->trigger();
+                Find<QAction>("printAllAction")->trigger();
                 const auto took = milliseconds{waited.elapsed()};
                 std::cout << "[ late print ] " << row.name << ", press " << i + 1 << ": "
                           << took.count() << " ms, "
@@ -528,7 +529,7 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
         prompts.shown.clear();
         QElapsedTimer waited;
         waited.start();
-        Find<QAction>("mnuPrint")->trigger();
+        Find<QAction>("printAllAction")->trigger();
         // The window waits a bounded time, not the print library's minutes.
         EXPECT_LT(waited.elapsed(), int64_t{3000} * PrintServiceBound.count());
         ASSERT_EQ(prompts.shown.size(), 1U);
@@ -547,7 +548,7 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
         const std::string pdf = Directory() + "/report.pdf";
         prompts.saveAnswer = pdf;
         prompts.shown.clear();
-        Click("cmdSaveOutput");
+        Click("saveButton");
         EXPECT_EQ(prompts.Errors(), std::vector<std::string>{});
         EXPECT_TRUE(ReadBack(pdf).value_or("").starts_with("%PDF-"));
         qunsetenv("CUPS_SERVER");

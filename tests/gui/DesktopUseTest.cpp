@@ -57,7 +57,7 @@ protected:
         QApplication::setPalette(m_originalPalette);
     }
 
-    QPlainTextEdit* Description() { return Find<QPlainTextEdit>("DescripFld"); }
+    QPlainTextEdit* Description() { return Find<QPlainTextEdit>("descriptionBox"); }
 
     // The height a box gives each line of its text, as laid out.
     static int LineHeight(QPlainTextEdit* box) {
@@ -79,21 +79,21 @@ TEST_F(DesktopUseTest, ReturnAndEnterPressTheFocusedButtonButNotFromAField) {
 
     QTest::keyClick(Field(5), Qt::Key_Tab);
     QTest::keyClick(Focused(), Qt::Key_Tab);
-    ASSERT_EQ(Focused(), Find<QPushButton>("cmdCompute"));
+    ASSERT_EQ(Focused(), Find<QPushButton>("computeButton"));
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_TRUE(m_viewer->isVisible());
 
     Activate(m_viewer);
-    ASSERT_EQ(Focused(), Find<QPushButton>("cmdReturn"));
+    ASSERT_EQ(Focused(), Find<QPushButton>("returnButton"));
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_TRUE(m_worksheet->isVisible());
     EXPECT_FALSE(m_viewer->isVisible());
 
     Activate(m_worksheet);
-    Find<QPushButton>("btnclearData")->setFocus();
+    Find<QPushButton>("clearButton")->setFocus();
     QTest::keyClick(Focused(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(Field(1)->text().isEmpty());
-    Find<QPushButton>("ExitBtn")->setFocus();
+    Find<QPushButton>("exitButton")->setFocus();
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::Confirm),
               std::vector<std::string>{"Exit from program?"});
@@ -135,9 +135,9 @@ TEST_F(DesktopUseTest, UndoTakesBackTheUsersEditsButNeverAReport) {
     QTest::keyClick(Results(), Qt::Key_Z, Qt::ControlModifier);  // nothing further back
     EXPECT_EQ(Results()->toPlainText().toStdString(), one);
 
-    Click("cmdReturn");
+    Click("returnButton");
     Activate(m_worksheet);
-    Click("cmdCompute");
+    Click("computeButton");
     Results()->setFocus();
     QTest::keyClick(Results(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Results()->toPlainText().toStdString(), one + std::string(101, '-') + "\n" + one);
@@ -175,8 +175,8 @@ TEST_F(DesktopUseTest, ScreenReadersNameEveryBoxAndTheWorksheetIsAWindow) {
     EXPECT_EQ(name(Notes()), QStringLiteral("User's Notes"));
     EXPECT_EQ(name(Description()), QStringLiteral("Program description"));
     EXPECT_EQ(name(Results()), QStringLiteral("Results"));
-    EXPECT_EQ(name(Find<QPushButton>("btnclearData")), QStringLiteral("Clear Data"));
-    EXPECT_EQ(Find<QPushButton>("btnclearData")->text(), QStringLiteral("Clear Data "));
+    EXPECT_EQ(name(Find<QPushButton>("clearButton")), QStringLiteral("Clear Data"));
+    EXPECT_EQ(Find<QPushButton>("clearButton")->text(), QStringLiteral("Clear Data "));
     EXPECT_EQ(name(Field(5)), QStringLiteral("Full Scale IQ score"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(m_worksheet)->role(), QAccessible::Window);
 }

@@ -8,6 +8,8 @@
 
 #include "FileTools.h"
 #include "GuiFixture.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ protected:
         m_worksheet = nullptr;
         m_windows = std::make_unique<ProgramWindows>(TolvaneProfile(), prompts, printer,
                                                      entriesDirectory, [] {});
-        m_worksheet = &m_windows->Worksheet();
-        m_viewer = &m_windows->Viewer();
+        m_worksheet = &m_windows->worksheet();
+        m_viewer = &m_windows->viewer();
         m_worksheet->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_worksheet));
         Activate(m_worksheet);
@@ -49,7 +51,7 @@ TEST_F(EntriesCycleTest, ComputeStoresAndTheNextStartRestores) {
     EXPECT_EQ(Focused(), Field(5));
     EXPECT_TRUE(prompts.shown.empty());
 
-    Click("btnclearData");
+    Click("clearButton");
     EXPECT_FALSE(std::filesystem::exists(EntriesPath()));
     Start();
     EXPECT_EQ(FieldTexts(), std::vector<std::string>(5, ""));
@@ -69,7 +71,7 @@ TEST_F(EntriesCycleTest, StartAndClearDataRemoveWhatAKilledWriteLeftBehind) {
     EXPECT_TRUE(std::filesystem::exists(other));
 
     ReplaceFileContents(stale, "100 85 115 70 130    ", LinkAtPath::Follow);
-    Click("btnclearData");
+    Click("clearButton");
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::exists(other));
 }
@@ -85,7 +87,7 @@ TEST_F(EntriesCycleTest, FailedValidationLeavesTheFileAsItWas) {
     Start();
     WriteEntries("90 91 92 93 94");
     TypeScores({"100", "85", "abc"});  // refused keys leave field 3 empty
-    Click("cmdCompute");
+    Click("computeButton");
     EXPECT_EQ(ReadBack(EntriesPath()), "90 91 92 93 94");
 }
 
@@ -123,7 +125,7 @@ TEST_F(EntriesCycleTest, PastedBlankAndTrailingPointRestoreAsTheScore) {
     TypeScores({"100.", "85", "115", "70", "130"});
     Field(1)->setText(QStringLiteral("1 00"));  // pasted: the key filter refuses blanks
     Field(2)->setText(QStringLiteral("85."));
-    Click("cmdCompute");
+    Click("computeButton");
     Start();
     EXPECT_EQ(FieldTexts(), (std::vector<std::string>{"100", "85", "115", "70", "130"}));
     EXPECT_TRUE(prompts.Errors().empty());
@@ -267,7 +269,7 @@ TEST_F(EntriesCycleTest, SaveOutputRemovesWhatKilledSavesOfTheFileLeft) {
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
     prompts.saveAnswer = report;
-    Click("cmdSaveOutput");
+    Click("saveButton");
     ::close(writer);
     EXPECT_TRUE(prompts.Errors().empty());
     EXPECT_FALSE(std::filesystem::exists(killed));

@@ -16,7 +16,8 @@
 
 #include "FakePrinter.h"
 #include "FakePrompts.h"
-#include "programs/ScaleProfile.h"
+#include "programs/TolvaneProfile.h"
+#include "scale_profile/ScaleProfile.h"
 #include "template_forms/ProgramWindows.h"
 
 class GuiFixture : public ::testing::Test {
@@ -53,8 +54,8 @@ protected:
         m_profile = &profile;
         m_windows = std::make_unique<ProgramWindows>(profile, prompts, printerInUse, Directory(),
                                                      [this] { ++terminations; });
-        m_worksheet = &m_windows->Worksheet();
-        m_viewer = viewer == ViewerAtOnce::Yes ? &m_windows->Viewer() : nullptr;
+        m_worksheet = &m_windows->worksheet();
+        m_viewer = viewer == ViewerAtOnce::Yes ? &m_windows->viewer() : nullptr;
         m_worksheet->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_worksheet));
         m_worksheet->activateWindow();
@@ -88,11 +89,10 @@ protected:
     }
 
     QLineEdit* Field(int k) {
-        return Find<QLineEdit>(k == 8 ? "txtinput8"
-                                      : QStringLiteral("txtInput%1").arg(k).toLatin1().constData());
+        return Find<QLineEdit>(QStringLiteral("scoreField%1").arg(k).toLatin1().constData());
     }
-    QPlainTextEdit* Notes() { return Find<QPlainTextEdit>("memoComments"); }
-    QPlainTextEdit* Results() { return Find<QPlainTextEdit>("memoResults"); }
+    QPlainTextEdit* Notes() { return Find<QPlainTextEdit>("notesEdit"); }
+    QPlainTextEdit* Results() { return Find<QPlainTextEdit>("resultsEdit"); }
 
     void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
 
@@ -107,7 +107,7 @@ protected:
 
     void ComputeWorkedExample() {
         TypeScores({"100", "85", "115", "70", "130"});
-        Click("cmdCompute");
+        Click("computeButton");
     }
 
     QWidget* Focused() const { return QApplication::focusWidget(); }
@@ -119,6 +119,6 @@ protected:
     const ScaleProfile* m_profile = &TolvaneProfile();
     int terminations = 0;  // the program ended, as start-up would end it
     std::unique_ptr<ProgramWindows> m_windows;
-    TfrmTemplate* m_worksheet = nullptr;
-    TfrmTemplateResults* m_viewer = nullptr;
+    WorksheetWindow* m_worksheet = nullptr;
+    ResultsViewer* m_viewer = nullptr;
 };

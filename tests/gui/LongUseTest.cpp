@@ -1,6 +1,7 @@
 #include <QTextBlock>
 
 #include "GuiFixture.h"
+#include "programs/TolvaneProfile.h"
 #include "template/ResultsReport.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST_F(LongUseTest, TwoThousandComputesInOneRun) {
         const bool good = compute % 2 == 0;
         Field(3)->setText(good ? QStringLiteral("115") : QStringLiteral("1-5"));
         const std::size_t warningsBefore = prompts.Warnings().size();
-        Click("cmdCompute");
+        Click("computeButton");
         const int blocks = document->blockCount();
         if (!good) {
             ASSERT_EQ(prompts.Warnings().size(), warningsBefore + 1) << compute;
@@ -50,7 +51,7 @@ TEST_F(LongUseTest, TwoThousandComputesInOneRun) {
             }
         }
         previousBlocks = blocks;
-        Click("cmdReturn");
+        Click("returnButton");
     }
     EXPECT_EQ(prompts.Warnings().size(), 1000U);
     EXPECT_TRUE(prompts.Errors().empty());

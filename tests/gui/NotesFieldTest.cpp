@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "GuiFixture.h"
-#include "template_forms/NotesField.h"
+#include "template_forms/NotesTextEdit.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST_F(NotesFieldTest, LineBreaksAndDirectionalCharactersAsReturnAndTypingGive) 
         row.enter(Notes());
         EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("first\nsecond"));
         ComputeWorkedExample();
-        const QString report = QString::fromStdString(m_viewer->SavedText());
+        const QString report = QString::fromStdString(m_viewer->savedText());
         if (returnsReport.isEmpty()) {
             returnsReport = report;
             ASSERT_NE(report.indexOf(QStringLiteral("first\r\n")), -1);

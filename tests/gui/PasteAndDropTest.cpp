@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "GuiFixture.h"
-#include "template_forms/TemplateResults.h"
+#include "template_forms/ResultsViewer.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ protected:
             {"notes", notes, notes->viewport(), [notes] { return notes->toPlainText(); }});
         QPlainTextEdit* results = Results();
         boxes.push_back({"viewer", results, results->viewport(),
-                         [this] { return QString::fromStdString(m_viewer->SavedText()); }});
+                         [this] { return QString::fromStdString(m_viewer->savedText()); }});
         return boxes;
     }
 
@@ -167,13 +167,13 @@ TEST_F(PasteAndDropTest, TheViewerKeepsAHugePasteWhole) {
     QApplication::clipboard()->setText(Huge + QStringLiteral("\r\nnext line"));
     QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
     const QString pasted = report + Huge + QStringLiteral("\nnext line");
-    EXPECT_EQ(QString::fromStdString(m_viewer->SavedText()),
+    EXPECT_EQ(QString::fromStdString(m_viewer->savedText()),
               QString(pasted).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 
     QTest::keyClick(Results(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Results(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), pasted);
-    m_viewer->mnuPrintSelectionClick();
+    m_viewer->printSelection();
     ASSERT_EQ(printer.jobs.size(), 1U);
     EXPECT_EQ(printer.jobs.back(), pasted.toStdString() + "\n");
     // No block the box lays out at a key holds the whole word.
@@ -247,13 +247,13 @@ TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
         Results()->clear();
         QApplication::clipboard()->setText(line);
         QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
-        ASSERT_EQ(m_viewer->SavedText(), line.toStdString());
+        ASSERT_EQ(m_viewer->savedText(), line.toStdString());
         ASSERT_GT(Results()->document()->blockCount(), 1);
         QTextCursor cursor(Results()->document());
         cursor.setPosition(DocumentPosition(*Results()->document(), row.position));
         Results()->setTextCursor(cursor);
         row.edit();
-        const QString saved = QString::fromStdString(m_viewer->SavedText());
+        const QString saved = QString::fromStdString(m_viewer->savedText());
         const QString expected =
             QString(row.expected).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         EXPECT_EQ(saved.size(), expected.size());
@@ -264,7 +264,7 @@ TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
             << "first difference at " << differ << ": " << saved.mid(differ, 8).toStdString()
             << " / " << expected.mid(differ, 8).toStdString();
         Results()->undo();
-        EXPECT_EQ(m_viewer->SavedText(), line.toStdString());
+        EXPECT_EQ(m_viewer->savedText(), line.toStdString());
     }
 }
 

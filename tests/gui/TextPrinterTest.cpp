@@ -1,4 +1,5 @@
 #include "platform_qt/QtTextPrinter.h"
+#include "programs/TolvaneProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include "TestData.h"
 #include "platform/FileIo.h"
 #include "platform_qt/Fonts.h"
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 #include "template_forms/ResultsTextEdit.h"
 
 #include <clocale>

@@ -23,7 +23,8 @@
 
 #include "FakePrinter.h"
 #include "FakePrompts.h"
-#include "programs/ScaleProfile.h"
+#include "programs/TolvaneProfile.h"
+#include "scale_profile/ScaleProfile.h"
 #include "template_forms/ProgramWindows.h"
 
 namespace {
@@ -63,22 +64,22 @@ int ComputeRepeatedly(const std::string& folder, int count) {
     FakePrompts prompts;
     FakePrinter printer;
     ProgramWindows windows(TolvaneProfile(), prompts, printer, folder, [] {});
-    windows.Worksheet().show();
+    windows.worksheet().show();
     const char* scores[] = {"100", "85", "115", "70", "130"};
     for (int k = 1; k <= 5; ++k) {
-        auto* field = Find<QLineEdit>(windows.Worksheet(),
-                                      QStringLiteral("txtInput%1").arg(k).toLatin1().constData());
+        auto* field = Find<QLineEdit>(windows.worksheet(),
+                                      QStringLiteral("scoreField%1").arg(k).toLatin1().constData());
         field->clear();  // the other copy's scores may have been restored
         QTest::keyClicks(field, QLatin1String(scores[k - 1]));
     }
-    auto* compute = Find<QPushButton>(windows.Worksheet(), "cmdCompute");
-    auto* clearResults = Find<QPushButton>(windows.Viewer(), "cmdClearResults");
-    auto* back = Find<QPushButton>(windows.Viewer(), "cmdReturn");
+    auto* compute = Find<QPushButton>(windows.worksheet(), "computeButton");
+    auto* clearResults = Find<QPushButton>(windows.viewer(), "clearResultsButton");
+    auto* back = Find<QPushButton>(windows.viewer(), "returnButton");
     int failed = 0;
     for (int i = 0; i < count; ++i) {
         const std::size_t boxesBefore = prompts.Errors().size();
         compute->click();
-        const bool reported = windows.Viewer().isVisible();
+        const bool reported = windows.viewer().isVisible();
         if (prompts.Errors().size() != boxesBefore || !reported) {
             ++failed;
         }
@@ -95,7 +96,7 @@ int RestartRepeatedly(const std::string& folder, int count) {
     FakePrinter printer;
     for (int i = 0; i < count; ++i) {
         ProgramWindows windows(TolvaneProfile(), prompts, printer, folder, [] {});
-        Find<QPushButton>(windows.Worksheet(), "btnclearData")->click();
+        Find<QPushButton>(windows.worksheet(), "clearButton")->click();
     }
     std::cout << "starts " << count << " clears " << count << "\n";
     ReportBoxes(prompts);

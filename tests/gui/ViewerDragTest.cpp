@@ -13,7 +13,8 @@
 #include <functional>
 
 #include "GuiFixture.h"
-#include "template_forms/NotesField.h"
+#include "programs/MerrowinProfile.h"
+#include "template_forms/NotesTextEdit.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
         Results()->setFocus();
         QApplication::clipboard()->setText(text);
         QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
-        ASSERT_EQ(m_viewer->SavedText(),
+        ASSERT_EQ(m_viewer->savedText(),
                   QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
     }
 
@@ -149,28 +150,28 @@ TEST_F(ViewerDragTest, ADragOutOfTheViewerLeavesItsTextWhole) {
          [this] {
              m_other = std::make_unique<ProgramWindows>(MerrowinProfile(), prompts, printer,
                                                         Directory(), [] {});
-             return &m_other->Worksheet();
+             return &m_other->worksheet();
          },
          [](QWidget* worksheet) {
-             auto* notes = worksheet->findChild<QPlainTextEdit*>(QStringLiteral("memoComments"));
+             auto* notes = worksheet->findChild<QPlainTextEdit*>(QStringLiteral("notesEdit"));
              return notes->viewport()->mapToGlobal(notes->viewport()->rect().center());
          },
          [&text](QWidget* worksheet) {
-             auto* notes = worksheet->findChild<QPlainTextEdit*>(QStringLiteral("memoComments"));
+             auto* notes = worksheet->findChild<QPlainTextEdit*>(QStringLiteral("notesEdit"));
              EXPECT_EQ(notes->toPlainText().toStdString(), NotesInsertion(text, 250).toStdString());
          }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ShowViewerWith(text);
-        const std::string before = m_viewer->SavedText();
+        const std::string before = m_viewer->savedText();
         QWidget* target = row.target();
         ShowBeside(target);
         Results()->selectAll();
         Results()->verticalScrollBar()->setValue(0);  // the start of the text in sight
         DragWithPointer(At(Results(), 2), row.dropAt(target));
         row.check(target);
-        EXPECT_EQ(m_viewer->SavedText(), before);
+        EXPECT_EQ(m_viewer->savedText(), before);
         target->hide();
     }
 }
@@ -186,10 +187,10 @@ TEST_F(ViewerDragTest, ADropBackIntoTheViewerMovesTheTextUndoably) {
     Results()->setTextCursor(selection);
     DragWithPointer(At(Results(), 2), At(Results(), static_cast<int>(text.size())) +
                                           QPoint(30, 0));  // past the end of the last line
-    EXPECT_EQ(m_viewer->SavedText(), " line\r\nsecond line\r\nthird linefirst");
+    EXPECT_EQ(m_viewer->savedText(), " line\r\nsecond line\r\nthird linefirst");
     Results()->setFocus();
     QTest::keyClick(Results(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(m_viewer->SavedText(), "first line\r\nsecond line\r\nthird line");
+    EXPECT_EQ(m_viewer->savedText(), "first line\r\nsecond line\r\nthird line");
 }
 
 // A toolkit text box's own drag asks for a move: dropped onto the notes, which take only

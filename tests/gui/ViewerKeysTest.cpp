@@ -20,7 +20,7 @@ protected:
         }
         GuiFixture::TearDown();
     }
-    QMenu* PrinterMenu() { return Find<QMenu>("File1"); }
+    QMenu* PrinterMenu() { return Find<QMenu>("printerMenu"); }
 };
 
 TEST_F(ViewerKeysTest, EveryCommandIsReachedFromTheKeyboardInEachStyle) {
@@ -51,7 +51,7 @@ TEST_F(ViewerKeysTest, EveryCommandIsReachedFromTheKeyboardInEachStyle) {
         EXPECT_EQ(printer.jobs.size(), 1U);
 
         // The standard shortcuts, the one in the menu shown there.
-        EXPECT_EQ(Find<QAction>("mnuPrint")->shortcut(), QKeySequence(QKeySequence::Print));
+        EXPECT_EQ(Find<QAction>("printAllAction")->shortcut(), QKeySequence(QKeySequence::Print));
         QTest::keyClick(Results(), Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(printer.jobs.size(), 2U);
         EXPECT_EQ(printer.jobs.back(), report.toStdString() + "\n");

@@ -3,6 +3,8 @@
 #include <QScrollBar>
 
 #include "GuiFixture.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 
 namespace {
 
@@ -13,11 +15,12 @@ TEST_F(WorksheetTest, CreationShowsTheProfileAndEmptyFieldsInBothPrograms) {
         SCOPED_TRACE(profile->EntriesFileName);
         Start(*profile);
         EXPECT_EQ(m_worksheet->windowTitle().toStdString(), profile->ProgramTitle);
-        EXPECT_EQ(Find<QPlainTextEdit>("DescripFld")->toPlainText().toStdString(),
+        EXPECT_EQ(Find<QPlainTextEdit>("descriptionBox")->toPlainText().toStdString(),
                   profile->Description);
         for (int k = 1; k <= 8; ++k) {
             SCOPED_TRACE(k);
-            auto* label = Find<QLabel>(QStringLiteral("Label%1").arg(k).toLatin1().constData());
+            auto* label =
+                Find<QLabel>(QStringLiteral("scoreLabel%1").arg(k).toLatin1().constData());
             EXPECT_EQ(Field(k)->isVisible(), k <= 5);
             EXPECT_EQ(label->isVisible(), k <= 5);
             EXPECT_TRUE(Field(k)->text().isEmpty());
@@ -49,7 +52,7 @@ TEST_F(WorksheetTest, ShowingPutsTheFocusInFieldFiveOnceFieldOneHoldsText) {
 
 TEST_F(WorksheetTest, DescriptionScrollsOnlyPastFiveHundredFiftyCharacters) {
     Start();
-    auto* description = Find<QPlainTextEdit>("DescripFld");
+    auto* description = Find<QPlainTextEdit>("descriptionBox");
     EXPECT_EQ(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     description->setPlainText(QString(550, QLatin1Char('x')));
     EXPECT_EQ(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -68,7 +71,7 @@ TEST_F(WorksheetTest, NotesGrowOnReturnOrSecondLineAndShrinkOnLeaving) {
     QTest::keyClicks(notes, "second line");
     EXPECT_EQ(notes->height(), 70);
     QTest::keyClick(notes, Qt::Key_Tab);  // Tab leaves the notes and types nothing
-    EXPECT_EQ(Focused(), Find<QPushButton>("cmdCompute"));
+    EXPECT_EQ(Focused(), Find<QPushButton>("computeButton"));
     EXPECT_EQ(notes->height(), 25);
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("short note\nsecond line"));
     notes->setFocus();
@@ -83,7 +86,7 @@ TEST_F(WorksheetTest, AWrappedLineCountsAsSeveral) {
     QTest::keyClicks(notes, QString(60, QLatin1Char('a')));
     EXPECT_EQ(notes->height(), 25);
     QTest::keyClicks(notes, QStringLiteral(" and then a few more words than one line holds"));
-    EXPECT_GT(m_worksheet->DisplayedNotesLines().size(), 1U);
+    EXPECT_GT(m_worksheet->displayedNotesLines().size(), 1U);
     EXPECT_EQ(notes->height(), 70);
 }
 
@@ -149,9 +152,9 @@ TEST_F(WorksheetTest, TabCycleSkipsTheHiddenRowsAndTheDescription) {
                                          Field(4),
                                          Field(5),
                                          Notes(),
-                                         Find<QPushButton>("cmdCompute"),
-                                         Find<QPushButton>("btnclearData"),
-                                         Find<QPushButton>("ExitBtn"),
+                                         Find<QPushButton>("computeButton"),
+                                         Find<QPushButton>("clearButton"),
+                                         Find<QPushButton>("exitButton"),
                                          Field(1)};
     Field(1)->setFocus();
     for (QWidget* expected : cycle) {
@@ -164,7 +167,7 @@ TEST_F(WorksheetTest, ClearDataEmptiesFieldsAndNotesAndFocusesFieldOne) {
     Start();
     TypeScores({"100", "85", "115", "70", "130"});
     QTest::keyClicks(Notes(), "note");
-    Click("btnclearData");
+    Click("clearButton");
     for (int k = 1; k <= 5; ++k) {
         EXPECT_TRUE(Field(k)->text().isEmpty());
     }
@@ -175,10 +178,10 @@ TEST_F(WorksheetTest, ClearDataEmptiesFieldsAndNotesAndFocusesFieldOne) {
 
 TEST_F(WorksheetTest, ExitAsksAndEndsOnlyOnYes) {
     Start();
-    QSignalSpy terminate(m_worksheet, &TfrmTemplate::terminateRequested);
+    QSignalSpy terminate(m_worksheet, &WorksheetWindow::terminateRequested);
     TypeScores({"100"});
     prompts.confirmAnswer = false;
-    Click("ExitBtn");
+    Click("exitButton");
     EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::Confirm),
               std::vector<std::string>{"Exit from program?"});
     EXPECT_EQ(terminate.count(), 0);
@@ -186,13 +189,13 @@ TEST_F(WorksheetTest, ExitAsksAndEndsOnlyOnYes) {
     EXPECT_TRUE(m_worksheet->isVisible());
 
     prompts.confirmAnswer = true;
-    Click("ExitBtn");
+    Click("exitButton");
     EXPECT_EQ(terminate.count(), 1);
 }
 
 TEST_F(WorksheetTest, ClosingTheWindowEndsWithoutAsking) {
     Start();
-    QSignalSpy terminate(m_worksheet, &TfrmTemplate::terminateRequested);
+    QSignalSpy terminate(m_worksheet, &WorksheetWindow::terminateRequested);
     m_worksheet->close();
     EXPECT_EQ(terminate.count(), 1);
     EXPECT_TRUE(prompts.shown.empty());

@@ -1,3 +1,5 @@
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 #include "template/ResultsReport.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,8 @@
 
 #include "FakePrompts.h"
 #include "TestData.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 #include "template/ResultsReport.h"
 #include "template/ScoreComputation.h"
 

@@ -1,4 +1,6 @@
-#include "programs/ScaleProfile.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
+#include "scale_profile/ScaleProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +98,6 @@ TEST(ScaleProfile, ReportLabelsAndCitations) {
 
 TEST(ScaleProfile, SharedConstants) {
     for (const ScaleProfile* p : {&TolvaneProfile(), &MerrowinProfile()}) {
-        EXPECT_EQ(p->FieldCount, 5);
-        EXPECT_EQ(p->StoredFieldCount, 5);
         EXPECT_EQ(p->Mean, 100.0);
         EXPECT_EQ(p->StandardDeviation, 15.0);
         EXPECT_EQ(p->ZValue, 1.95996);
@@ -121,8 +121,6 @@ TEST(ScaleProfile, DifferOnlyWhereListed) {
     EXPECT_EQ(t.FieldLabels, m.FieldLabels);
     EXPECT_EQ(t.ReportRowLabels, m.ReportRowLabels);
     EXPECT_EQ(t.CitationLines, m.CitationLines);
-    EXPECT_EQ(t.FieldCount, m.FieldCount);
-    EXPECT_EQ(t.StoredFieldCount, m.StoredFieldCount);
     EXPECT_EQ(t.Reliabilities, m.Reliabilities);
     // The descriptions differ only in the battery and the companion named.
     std::string swapped = TolvaneProfile().Description;

@@ -1,3 +1,5 @@
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 #include "template/ScoreComputation.h"
 
 #include <gtest/gtest.h>

@@ -28,16 +28,18 @@ QString NotesInsertion(const QString& incoming, qsizetype room);
 #include <vector>
 
 class NotesTextEdit : public WholeLinesTextEdit {
+    Q_OBJECT
+
 public:
     NotesTextEdit(int maxLength, int margin, QWidget* parent);
 
     // The box is short while it holds one line and has not the keyboard; with the keyboard
     // it grows to the tall height once a second line shows or Return is pressed.
-    void SetHeights(int shortHeight, int tallHeight);
+    void setHeights(int shortHeight, int tallHeight);
 
     // The notes as the box displays them: one entry per displayed line, wrapped pieces
     // included, without an empty last line.
-    std::vector<std::string> DisplayedLines() const;
+    std::vector<std::string> displayedLines() const;
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
@@ -55,12 +57,12 @@ private:
     // Keeps the text within the limit after an edit that did not come through a paste (a
     // typed character, an input method's text), taking the excess from just before the
     // cursor, and drops refused characters. Called on every change of the text.
-    void KeepWithinLimit();
-    void DropRefused();
-    void BreakAtSeparators();
-    void TrimExcess();
+    void keepWithinLimit();
+    void dropRefused();
+    void breakAtSeparators();
+    void trimExcess();
 
-    void GrowTo(int height);
+    void growTo(int height);
 
     int m_maxLength;
     int m_shortHeight = 0;

@@ -1,11 +1,10 @@
 #pragma once
-// Numeric entry checking for the score fields and the standard normal distribution
-// function behind the percentile ranks. The routines show their own boxes through
+// Numeric entry checking for the score fields. The routines show their own boxes through
 // Prompts, as the worksheet expects, and report failure to the caller by their result.
 
 #include <string>
 
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 
 class Prompts;
 
@@ -37,34 +36,3 @@ bool CheckScoreRange(const std::string& caption, double score, const ScoreRange&
 
 // base to the power exponent as a product of 32-bit factors; 1 for exponent <= 0.
 int IntPower(int base, int exponent);
-
-// Standard normal density with the eight-decimal factor 0.39894228.
-double NormalDensity(double x);
-
-// Refinement state of one integral: the points the next stage adds and the latest
-// trapezoid estimate. Stage 1 sets both.
-struct TrapezoidRefinement {
-    int PointCount = 0;
-    double RunningEstimate = 0.0;
-};
-
-// Trapezoid estimate of the density's integral from a to b with 2^(n-1) intervals; stages
-// 1, 2, 3, ... of one integral must come in order with the same limits and state.
-double TrapezoidStage(int n, double a, double b, TrapezoidRefinement& state);
-
-constexpr int SimpsonStageLimit = 20;
-
-struct SimpsonResult {
-    double Value = 0.0;
-    int Stages = 0;  // refinements computed; SimpsonStageLimit means it did not settle
-};
-
-// Simpson's rule from successive trapezoid stages, stopped at a relative change below
-// 1e-6 or after twenty stages. Shows nothing.
-SimpsonResult SimpsonIntegralStages(double a, double b);
-
-// As above, warning "Too many steps" when all twenty stages ran.
-double SimpsonIntegral(double a, double b, Prompts& prompts);
-
-// Probability that a standard normal variable is at most x, by integration from 0.
-double NormalCdf(double x, Prompts& prompts);

@@ -1,4 +1,4 @@
-#include "template_forms/TemplateForm.h"
+#include "template_forms/WorksheetWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,13 +14,13 @@
 #include "platform/IoError.h"
 #include "platform/Prompts.h"
 #include "platform_qt/RegionalSettings.h"
-#include "template/Metrics_Papers.h"
+
 #include "template/ResultsReport.h"
 #include "template/WorksheetRows.h"
 #include "template_forms/ExitQuestion.h"
-#include "template_forms/NotesField.h"
+#include "template_forms/NotesTextEdit.h"
+#include "template_forms/ResultsViewer.h"
 #include "template_forms/ScoreFieldKeys.h"
-#include "template_forms/TemplateResults.h"
 #include "template_forms/WindowControls.h"
 
 namespace {
@@ -30,7 +30,8 @@ constexpr int DescriptionScrollLength = 550;  // characters beyond which the box
 // Screen readers meet the worksheet as the program's main window (a frame), not as an
 // unnamed area of some other window, which a plain widget would be.
 QAccessibleInterface* AccessibleAsWindow(const QString& className, QObject* object) {
-    if (className == QLatin1String("TfrmTemplate") && object != nullptr && object->isWidgetType()) {
+    if (className == QLatin1String("WorksheetWindow") && object != nullptr &&
+        object->isWidgetType()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     }
     return nullptr;
@@ -38,64 +39,63 @@ QAccessibleInterface* AccessibleAsWindow(const QString& className, QObject* obje
 
 }  // namespace
 
-TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
-                           std::string entriesDirectory, QWidget* parent)
+WorksheetWindow::WorksheetWindow(const ScaleProfile& profile, Prompts& prompts,
+                                 std::string entriesDirectory, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_profile(profile),
       m_prompts(prompts),
       m_entriesDirectory(std::move(entriesDirectory)) {
-    setObjectName(QStringLiteral("frmTemplate"));
+    setObjectName(QStringLiteral("worksheetWindow"));
     [[maybe_unused]] static const bool announcedAsWindow =
         (QAccessible::installFactory(AccessibleAsWindow), true);
     setWindowIcon(ProgramIconOf(profile));
     m_ui = LayOutWorksheet(*this);
     m_fieldKeys = new ScoreFieldKeys(m_prompts, this);
     for (QLineEdit* field : m_ui.Fields) {
-        m_fieldKeys->Watch(*field);
+        m_fieldKeys->watch(*field);
     }
-    connect(m_ui.DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
-    connect(m_ui.cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
-    connect(m_ui.btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
-    connect(m_ui.ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
+    connect(m_ui.Description, &QPlainTextEdit::textChanged, this,
+            &WorksheetWindow::updateDescriptionScrollBar);
+    connect(m_ui.ComputeButton, &QPushButton::clicked, this, &WorksheetWindow::compute);
+    connect(m_ui.ClearButton, &QPushButton::clicked, this, &WorksheetWindow::clearData);
+    connect(m_ui.ExitButton, &QPushButton::clicked, this, &WorksheetWindow::exitProgram);
     CentreOnScreen(*this);
-    FormCreate();
+    fillFromProfile();
 }
 
-std::vector<std::string> TfrmTemplate::DisplayedNotesLines() const {
-    return m_ui.memoComments->DisplayedLines();
+std::vector<std::string> WorksheetWindow::displayedNotesLines() const {
+    return m_ui.Notes->displayedLines();
 }
 
-void TfrmTemplate::FormCreate() {
-    m_ui.memoComments->clear();
+void WorksheetWindow::fillFromProfile() {
+    m_ui.Notes->clear();
     for (QLineEdit* field : m_ui.Fields) {
         field->clear();
     }
     setWindowTitle(QString::fromStdString(m_profile.ProgramTitle));
-    m_ui.DescripFld->setPlainText(QString::fromStdString(m_profile.Description));
+    m_ui.Description->setPlainText(QString::fromStdString(m_profile.Description));
     for (std::size_t i = 0; i < m_profile.FieldLabels.size(); ++i) {
         m_ui.Labels[i]->setText(QString::fromStdString(m_profile.FieldLabels[i]));
     }
-    m_fieldCount = m_profile.FieldCount;
-    m_storedFieldCount = m_profile.StoredFieldCount;
-    LoadPreviousData();
+    loadPreviousData();
 }
 
-void TfrmTemplate::LoadPreviousData() {
+void WorksheetWindow::loadPreviousData() {
     // Scores a replacement left behind when the program was killed while writing.
     RemoveStaleTemporaries(m_entriesDirectory, m_profile.EntriesFileName);
     // A damaged entries file is reported, and the worksheet still opens.
-    RunGuarded(m_prompts, [this] { RestoreEntries(); });
-    ApplyRowVisibility();
+    RunGuarded(m_prompts, [this] { restoreEntries(); });
+    applyRowVisibility();
 }
 
-void TfrmTemplate::RestoreEntries() {
-    const std::optional<std::string> content = ReadRegularFile(EntriesPath(), MaxEntriesFileBytes);
+void WorksheetWindow::restoreEntries() {
+    const std::optional<std::string> content = ReadRegularFile(entriesPath(), MaxEntriesFileBytes);
     if (!content) {
         return;
     }
-    const EntriesReading reading = ReadEntries(*content, RestoredFieldCount(m_storedFieldCount));
+    const EntriesReading reading = ReadEntries(*content, RestoredFieldCount(ScoreFieldCount));
     for (std::size_t i = 0; i < reading.Values.size(); ++i) {
         m_ui.Fields[i]->setText(QString::fromStdString(RestoredFieldText(reading.Values[i])));
     }
@@ -105,70 +105,70 @@ void TfrmTemplate::RestoreEntries() {
     }
 }
 
-void TfrmTemplate::ApplyRowVisibility() {
+void WorksheetWindow::applyRowVisibility() {
     for (int k = 1; k <= WorksheetFieldCount; ++k) {
-        const bool shown = RowShown(k, m_fieldCount);
+        const bool shown = RowShown(k, ScoreFieldCount);
         const auto i = static_cast<std::size_t>(k - 1);
         m_ui.Labels[i]->setVisible(shown);
         m_ui.Fields[i]->setVisible(shown);
     }
 }
 
-void TfrmTemplate::SaveCurrentData(const ScoreArray& scores) {
+void WorksheetWindow::saveCurrentData(const ScoreArray& scores) {
     WriteEntriesFile(m_entriesDirectory, m_profile.EntriesFileName, scores);
 }
 
-std::string TfrmTemplate::EntriesPath() const {
+std::string WorksheetWindow::entriesPath() const {
     return EntriesFilePath(m_entriesDirectory, m_profile.EntriesFileName);
 }
 
-void TfrmTemplate::showEvent(QShowEvent* event) {
+void WorksheetWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
-        FormShow();
+        focusEntryRow();
     }
 }
 
-void TfrmTemplate::FormShow() {
+void WorksheetWindow::focusEntryRow() {
     if (m_ui.Fields[0]->text().isEmpty()) {
         m_ui.Fields[0]->setFocus();
         return;
     }
     raise();
     activateWindow();
-    if (const std::optional<int> row = RowFocusedOnShow(m_storedFieldCount, m_fieldCount)) {
+    if (const std::optional<int> row = RowFocusedOnShow(ScoreFieldCount, ScoreFieldCount)) {
         m_ui.Fields[static_cast<std::size_t>(*row - 1)]->setFocus();
     }
 }
 
-void TfrmTemplate::closeEvent(QCloseEvent* event) {
+void WorksheetWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     emit terminateRequested();
 }
 
-void TfrmTemplate::DescripFldChange() {
-    const bool scrolls = m_ui.DescripFld->toPlainText().size() > DescriptionScrollLength;
-    m_ui.DescripFld->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
-                                                        : Qt::ScrollBarAlwaysOff);
+void WorksheetWindow::updateDescriptionScrollBar() {
+    const bool scrolls = m_ui.Description->toPlainText().size() > DescriptionScrollLength;
+    m_ui.Description->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
+                                                         : Qt::ScrollBarAlwaysOff);
 }
 
-void TfrmTemplate::btnclearDataClick() {
+void WorksheetWindow::clearData() {
     for (QLineEdit* field : m_ui.Fields) {
         field->clear();
     }
-    m_ui.memoComments->clear();
-    DeleteFileIfPresent(EntriesPath());
+    m_ui.Notes->clear();
+    DeleteFileIfPresent(entriesPath());
     RemoveStaleTemporaries(m_entriesDirectory, m_profile.EntriesFileName);
     m_ui.Fields[0]->setFocus();
 }
 
-void TfrmTemplate::ExitBtnClick() {
+void WorksheetWindow::exitProgram() {
     if (UserConfirmsExit(m_prompts)) {
         emit terminateRequested();
     }
 }
 
-void TfrmTemplate::cmdComputeClick() {
+void WorksheetWindow::compute() {
     RunGuarded(m_prompts, [this] {
         std::array<std::string, ScoreFieldCount> texts;
         std::array<std::string, ScoreFieldCount> captions;
@@ -183,12 +183,12 @@ void TfrmTemplate::cmdComputeClick() {
             return;
         }
         const ScoreArray& scores = std::get<ScoreArray>(validated);
-        SaveCurrentData(scores);
-        ShowResults(ComputeIndexResults(scores, m_profile, m_prompts));
+        saveCurrentData(scores);
+        showResults(ComputeIndexResults(scores, m_profile, m_prompts));
     });
 }
 
-void TfrmTemplate::ShowResults(const ResultArray& results) {
+void WorksheetWindow::showResults(const ResultArray& results) {
     if (m_results == nullptr) {
         if (!m_makeResults) {
             return;
@@ -197,14 +197,14 @@ void TfrmTemplate::ShowResults(const ResultArray& results) {
     }
     const ReportInput input{m_profile,
                             results,
-                            m_ui.lblComments->text().toStdString(),
-                            DisplayedNotesLines(),
-                            m_results->HoldsLines(),
+                            m_ui.NotesLabel->text().toStdString(),
+                            displayedNotesLines(),
+                            m_results->holdsLines(),
                             RegionalDecimalSeparator()};
     const std::vector<std::string> lines = ResultsReportLines(input);
     m_results->show();
     hide();
     m_results->setWindowTitle(QStringLiteral("Results viewer: ") +
                               QString::fromStdString(m_profile.ProgramTitle));
-    m_results->AppendLines(lines);
+    m_results->appendLines(lines);
 }

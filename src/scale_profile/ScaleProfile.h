@@ -23,8 +23,6 @@ struct ScaleProfile {
     std::string EntriesFileName;
     std::string Description;
     std::array<std::string, ScoreFieldCount> FieldLabels;
-    int FieldCount = 5;        // score rows shown and validated
-    int StoredFieldCount = 5;  // leading fields restored from the entries file
     std::array<ScoreRange, ScoreFieldCount> FieldRanges;
     std::array<std::string, ScoreFieldCount> ReportRowLabels;  // 29 characters each
     std::array<std::string, 3> CitationLines;
@@ -37,6 +35,3 @@ struct ScaleProfile {
     std::uint32_t IconColour = 0;
     char IconLetter = ' ';
 };
-
-const ScaleProfile& TolvaneProfile();   // WAIS-III
-const ScaleProfile& MerrowinProfile();  // WISC-IV

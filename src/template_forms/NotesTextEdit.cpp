@@ -1,4 +1,4 @@
-#include "template_forms/NotesField.h"
+#include "template_forms/NotesTextEdit.h"
 
 #include "platform_qt/RegionalSettings.h"
 
@@ -104,15 +104,15 @@ QString NotesInsertion(const QString& incoming, qsizetype room) {
 
 NotesTextEdit::NotesTextEdit(int maxLength, int margin, QWidget* parent)
     : WholeLinesTextEdit(margin, parent), m_maxLength(maxLength) {
-    connect(this, &QPlainTextEdit::textChanged, this, &NotesTextEdit::KeepWithinLimit);
+    connect(this, &QPlainTextEdit::textChanged, this, &NotesTextEdit::keepWithinLimit);
 }
 
-void NotesTextEdit::SetHeights(int shortHeight, int tallHeight) {
+void NotesTextEdit::setHeights(int shortHeight, int tallHeight) {
     m_shortHeight = shortHeight;
     m_tallHeight = tallHeight;
 }
 
-void NotesTextEdit::GrowTo(int height) {
+void NotesTextEdit::growTo(int height) {
     resize(width(), height);
 }
 
@@ -133,25 +133,25 @@ void NotesTextEdit::keyReleaseEvent(QKeyEvent* event) {
     if (!hasFocus()) {
         return;  // the key (Tab) that moved the focus away was released elsewhere
     }
-    if (DisplayedLines().size() > 1 || event->key() == Qt::Key_Return ||
+    if (displayedLines().size() > 1 || event->key() == Qt::Key_Return ||
         event->key() == Qt::Key_Enter) {
-        GrowTo(m_tallHeight);
+        growTo(m_tallHeight);
     }
 }
 
 void NotesTextEdit::focusInEvent(QFocusEvent* event) {
     WholeLinesTextEdit::focusInEvent(event);
-    if (DisplayedLines().size() > 1) {
-        GrowTo(m_tallHeight);
+    if (displayedLines().size() > 1) {
+        growTo(m_tallHeight);
     }
 }
 
 void NotesTextEdit::focusOutEvent(QFocusEvent* event) {
     WholeLinesTextEdit::focusOutEvent(event);
-    GrowTo(m_shortHeight);
+    growTo(m_shortHeight);
 }
 
-std::vector<std::string> NotesTextEdit::DisplayedLines() const {
+std::vector<std::string> NotesTextEdit::displayedLines() const {
     std::vector<std::string> lines;
     QTextDocument* document = this->document();
     QAbstractTextDocumentLayout* layout = document->documentLayout();
@@ -238,18 +238,18 @@ void NotesTextEdit::dropEvent(QDropEvent* event) {
     AnswerAsCopy(*event, copy);
 }
 
-void NotesTextEdit::KeepWithinLimit() {
+void NotesTextEdit::keepWithinLimit() {
     if (m_adjusting) {
         return;
     }
     m_adjusting = true;
-    DropRefused();
-    BreakAtSeparators();
-    TrimExcess();
+    dropRefused();
+    breakAtSeparators();
+    trimExcess();
     m_adjusting = false;
 }
 
-void NotesTextEdit::DropRefused() {
+void NotesTextEdit::dropRefused() {
     const QString text = toPlainText();
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
         if (IsRefusedInNotes(text.at(i))) {
@@ -261,7 +261,7 @@ void NotesTextEdit::DropRefused() {
     }
 }
 
-void NotesTextEdit::BreakAtSeparators() {
+void NotesTextEdit::breakAtSeparators() {
     // The raw text: the plain text shows a line separator as a line feed.
     const QString text = document()->toRawText();
     for (qsizetype i = text.indexOf(QChar::LineSeparator); i >= 0;
@@ -273,7 +273,7 @@ void NotesTextEdit::BreakAtSeparators() {
     }
 }
 
-void NotesTextEdit::TrimExcess() {
+void NotesTextEdit::trimExcess() {
     const QString text = toPlainText();
     const qsizetype excess = CodePointCount(text) - m_maxLength;
     if (excess <= 0) {

@@ -9,64 +9,62 @@
 #include <string>
 #include <vector>
 
-#include "programs/ScaleProfile.h"
+#include "scale_profile/ScaleProfile.h"
 #include "template/EntriesFile.h"
 #include "template_forms/WorksheetLayout.h"
 
 class ScoreFieldKeys;
 class Prompts;
-class TfrmTemplateResults;
+class ResultsViewer;
 
-class TfrmTemplate : public QWidget {
+class WorksheetWindow : public QWidget {
     Q_OBJECT
 
 public:
     // `entriesDirectory` holds the entries file: the program's own folder, or the user's
     // data folder for an installed program (ChooseEntriesDirectory).
-    TfrmTemplate(const ScaleProfile& profile, Prompts& prompts, std::string entriesDirectory,
-                 QWidget* parent = nullptr);
+    WorksheetWindow(const ScaleProfile& profile, Prompts& prompts, std::string entriesDirectory,
+                    QWidget* parent = nullptr);
 
     // Makes the results viewer that Compute fills. It is called at the first Compute, not
     // at start-up, which then shows the worksheet sooner; the viewer it gives lives on.
-    using ResultsViewerMaker = std::function<TfrmTemplateResults&()>;
-    void SetResultsViewerMaker(ResultsViewerMaker make) { m_makeResults = std::move(make); }
+    using ResultsViewerMaker = std::function<ResultsViewer&()>;
+    void setResultsViewerMaker(ResultsViewerMaker make) { m_makeResults = std::move(make); }
 
-    void LoadPreviousData();
-    void SaveCurrentData(const ScoreArray& scores);
+    void loadPreviousData();
+    void saveCurrentData(const ScoreArray& scores);
 
     // The notes as their field displays them: one entry per displayed line, wrapped
     // pieces included, without an empty last line.
-    std::vector<std::string> DisplayedNotesLines() const;
+    std::vector<std::string> displayedNotesLines() const;
 
 signals:
     // The user ended the program (Exit confirmed, or the window closed).
     void terminateRequested();
 
 public slots:
-    void cmdComputeClick();
-    void btnclearDataClick();
-    void ExitBtnClick();
+    void compute();
+    void clearData();
+    void exitProgram();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void DescripFldChange();
-    void ApplyRowVisibility();
-    void RestoreEntries();
-    std::string EntriesPath() const;
-    void ShowResults(const ResultArray& results);
+    void fillFromProfile();
+    void focusEntryRow();
+    void updateDescriptionScrollBar();
+    void applyRowVisibility();
+    void restoreEntries();
+    std::string entriesPath() const;
+    void showResults(const ResultArray& results);
 
     const ScaleProfile& m_profile;
     Prompts& m_prompts;
     std::string m_entriesDirectory;
     ResultsViewerMaker m_makeResults;
-    TfrmTemplateResults* m_results = nullptr;  // made at the first Compute
-    int m_fieldCount = 0;
-    int m_storedFieldCount = 0;
+    ResultsViewer* m_results = nullptr;  // made at the first Compute
 
     WorksheetControls m_ui;
     ScoreFieldKeys* m_fieldKeys = nullptr;

@@ -1,4 +1,4 @@
-#include "template_forms/TemplateResults.h"
+#include "template_forms/ResultsViewer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,86 +30,84 @@ std::string WithLineFeeds(QString text) {
 
 }  // namespace
 
-TfrmTemplateResults::TfrmTemplateResults(Prompts& prompts, TextPrinter& printer, QWidget& worksheet,
-                                         QWidget* parent)
+ResultsViewer::ResultsViewer(Prompts& prompts, TextPrinter& printer, QWidget& worksheet,
+                             QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_prompts(prompts),
       m_printer(printer),
       m_worksheet(worksheet) {
-    setObjectName(QStringLiteral("frmTemplateResults"));
+    setObjectName(QStringLiteral("resultsViewer"));
     setWindowTitle(QStringLiteral("Output"));
     setWindowIcon(worksheet.windowIcon());  // the program's
     m_ui = LayOutViewer(*this);
-    connect(m_ui.cmdSaveOutput, &QPushButton::clicked, this,
-            &TfrmTemplateResults::cmdSaveOutputClick);
-    connect(m_ui.cmdClearResults, &QPushButton::clicked, this,
-            &TfrmTemplateResults::cmdClearResultsClick);
-    connect(m_ui.cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
-    connect(m_ui.cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
-    connect(m_ui.mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
-    connect(m_ui.mnuPrintSelection, &QAction::triggered, this,
-            &TfrmTemplateResults::mnuPrintSelectionClick);
-    ConnectKeys();
+    connect(m_ui.SaveButton, &QPushButton::clicked, this, &ResultsViewer::saveResults);
+    connect(m_ui.ClearButton, &QPushButton::clicked, this, &ResultsViewer::clearResults);
+    connect(m_ui.ReturnButton, &QPushButton::clicked, this, &ResultsViewer::returnToWorksheet);
+    connect(m_ui.ExitButton, &QPushButton::clicked, this, &ResultsViewer::exitProgram);
+    connect(m_ui.PrintAll, &QAction::triggered, this, &ResultsViewer::printAll);
+    connect(m_ui.PrintSelection, &QAction::triggered, this, &ResultsViewer::printSelection);
+    connectKeys();
     CentreOnScreen(*this);
-    m_ui.memoResults->clear();
+    m_ui.Results->clear();
 }
 
-void TfrmTemplateResults::ConnectKeys() {
+void ResultsViewer::connectKeys() {
     auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
-    connect(saveShortcut, &QShortcut::activated, this, &TfrmTemplateResults::cmdSaveOutputClick);
-    m_ui.cmdSaveOutput->setToolTip(
+    connect(saveShortcut, &QShortcut::activated, this, &ResultsViewer::saveResults);
+    m_ui.SaveButton->setToolTip(
         QStringLiteral("Save Output (%1)")
             .arg(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
     // F10 opens the menu in every style, also where a lone Alt does not reach the menu bar.
     auto* menuShortcut = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(
-        menuShortcut, &QShortcut::activated, m_ui.MainMenu1,
-        [menu = m_ui.MainMenu1, file = m_ui.File1] { menu->setActiveAction(file->menuAction()); });
+    connect(menuShortcut, &QShortcut::activated, m_ui.MenuBar,
+            [menu = m_ui.MenuBar, file = m_ui.PrinterMenu] {
+                menu->setActiveAction(file->menuAction());
+            });
 }
 
-bool TfrmTemplateResults::HoldsLines() const {
+bool ResultsViewer::holdsLines() const {
     // Asked of the document, not of a copy of its text, which grows with every report.
-    return !m_ui.memoResults->document()->isEmpty();
+    return !m_ui.Results->document()->isEmpty();
 }
 
-void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
+void ResultsViewer::appendLines(const std::vector<std::string>& lines) {
     QString block;
     for (const std::string& line : lines) {
         block += QString::fromStdString(line);
         block += QLatin1Char('\n');
     }
-    QTextCursor end(m_ui.memoResults->document());
+    QTextCursor end(m_ui.Results->document());
     end.movePosition(QTextCursor::End);
     if (!end.block().text().isEmpty()) {
         block.prepend(QLatin1Char('\n'));  // the user typed at the end: a report starts anew
     }
-    ResultsTextEdit::InsertText(end, block);
+    ResultsTextEdit::insertText(end, block);
     // An appended report is not the user's edit: undo reaches back no further than this.
-    m_ui.memoResults->document()->clearUndoRedoStacks();
-    m_ui.memoResults->moveCursor(QTextCursor::End);
-    m_ui.memoResults->ensureCursorVisible();
+    m_ui.Results->document()->clearUndoRedoStacks();
+    m_ui.Results->moveCursor(QTextCursor::End);
+    m_ui.Results->ensureCursorVisible();
 }
 
-std::string TfrmTemplateResults::SavedText() const {
-    QString text = m_ui.memoResults->Text();
+std::string ResultsViewer::savedText() const {
+    QString text = m_ui.Results->text();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text.toStdString();
 }
 
-void TfrmTemplateResults::showEvent(QShowEvent* event) {
+void ResultsViewer::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     raise();
     activateWindow();
 }
 
-void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
+void ResultsViewer::closeEvent(QCloseEvent* event) {
     // The viewer offers no close button; a window manager that closes it anyway gets the
     // safe way out, back to the worksheet with the results kept.
     event->ignore();
-    cmdReturnClick();
+    returnToWorksheet();
 }
 
-void TfrmTemplateResults::cmdSaveOutputClick() {
+void ResultsViewer::saveResults() {
     RunGuarded(m_prompts, [this] {
         const std::optional<std::string> chosen =
             m_prompts.ChooseSaveFileName(m_lastSaveName, FileFilter);
@@ -119,28 +117,28 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
         m_lastSaveName = *chosen;
         const std::string bytes =
             NamesPdf(*chosen)
-                ? m_printer.PdfDocument(PrintedText(), m_worksheet.windowTitle().toStdString())
-                : SavedText();
+                ? m_printer.PdfDocument(printedText(), m_worksheet.windowTitle().toStdString())
+                : savedText();
         ReplaceFileContents(*chosen, bytes, LinkAtPath::Follow);
     });
 }
 
-void TfrmTemplateResults::cmdClearResultsClick() {
-    m_ui.memoResults->clear();
+void ResultsViewer::clearResults() {
+    m_ui.Results->clear();
 }
 
-void TfrmTemplateResults::cmdReturnClick() {
+void ResultsViewer::returnToWorksheet() {
     hide();
     m_worksheet.show();
 }
 
-void TfrmTemplateResults::cmdExitClick() {
+void ResultsViewer::exitProgram() {
     if (UserConfirmsExit(m_prompts)) {
         emit terminateRequested();
     }
 }
 
-void TfrmTemplateResults::PrintLines(const std::string& text) {
+void ResultsViewer::printText(const std::string& text) {
     RunGuarded(m_prompts, [&] {
         const std::string title = m_worksheet.windowTitle().toStdString();
         if (const std::optional<std::string> notice = m_printer.PrintText(text + '\n', title)) {
@@ -149,19 +147,19 @@ void TfrmTemplateResults::PrintLines(const std::string& text) {
     });
 }
 
-std::string TfrmTemplateResults::PrintedText() const {
-    return WithLineFeeds(m_ui.memoResults->Text());
+std::string ResultsViewer::printedText() const {
+    return WithLineFeeds(m_ui.Results->text());
 }
 
-void TfrmTemplateResults::mnuPrintClick() {
-    PrintLines(PrintedText());
+void ResultsViewer::printAll() {
+    printText(printedText());
 }
 
-void TfrmTemplateResults::mnuPrintSelectionClick() {
-    const QString selection = m_ui.memoResults->SelectedText();
+void ResultsViewer::printSelection() {
+    const QString selection = m_ui.Results->selectedText();
     if (selection.isEmpty()) {
         m_prompts.Warning("You have not selected any text.");
         return;
     }
-    PrintLines(WithLineFeeds(selection));
+    printText(WithLineFeeds(selection));
 }

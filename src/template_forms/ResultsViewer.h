@@ -11,21 +11,21 @@
 class Prompts;
 class TextPrinter;
 
-class TfrmTemplateResults : public QMainWindow {
+class ResultsViewer : public QMainWindow {
     Q_OBJECT
 
 public:
-    TfrmTemplateResults(Prompts& prompts, TextPrinter& printer, QWidget& worksheet,
-                        QWidget* parent = nullptr);
+    ResultsViewer(Prompts& prompts, TextPrinter& printer, QWidget& worksheet,
+                  QWidget* parent = nullptr);
 
     // True when the text box holds at least one line (an empty last line not counted).
-    bool HoldsLines() const;
+    bool holdsLines() const;
 
     // Appends each line followed by a line break.
-    void AppendLines(const std::vector<std::string>& lines);
+    void appendLines(const std::vector<std::string>& lines);
 
     // The text as saved: lines separated by carriage return and line feed.
-    std::string SavedText() const;
+    std::string savedText() const;
 
     static inline const std::string ProposedFileName = "results.txt";
     // Text first, and chosen unless the user picks the other; a name ending in ".pdf" is
@@ -36,21 +36,21 @@ signals:
     void terminateRequested();
 
 public slots:
-    void cmdSaveOutputClick();
-    void cmdClearResultsClick();
-    void cmdReturnClick();
-    void cmdExitClick();
-    void mnuPrintClick();
-    void mnuPrintSelectionClick();
+    void saveResults();
+    void clearResults();
+    void returnToWorksheet();
+    void exitProgram();
+    void printAll();
+    void printSelection();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ConnectKeys();
-    void PrintLines(const std::string& text);
-    std::string PrintedText() const;  // the whole text as it is printed
+    void connectKeys();
+    void printText(const std::string& text);
+    std::string printedText() const;  // the whole text as it is printed
 
     Prompts& m_prompts;
     TextPrinter& m_printer;

@@ -1,0 +1,11 @@
+#include "platform_qt/FontCacheWarmUp.h"
+
+#include <fontconfig/fontconfig.h>
+
+FontCacheWarmUp::FontCacheWarmUp() : m_reading([] { FcInit(); }) {}
+
+void FontCacheWarmUp::Wait() {
+    if (m_reading.joinable()) {
+        m_reading.join();
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <thread>
+
+// Fontconfig reads its configuration and font cache when the first font is needed, about
+// 9 ms. Begun before the application object, that happens while it connects to the
+// display; Wait() before the first font is used.
+class FontCacheWarmUp {
+public:
+    FontCacheWarmUp();
+    FontCacheWarmUp(const FontCacheWarmUp&) = delete;
+    FontCacheWarmUp& operator=(const FontCacheWarmUp&) = delete;
+    ~FontCacheWarmUp() { Wait(); }
+
+    void Wait();
+
+private:
+    std::thread m_reading;
+};

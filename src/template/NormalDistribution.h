@@ -1,0 +1,36 @@
+#pragma once
+// The standard normal distribution function behind the percentile ranks, by Simpson's rule
+// on the density. A computation that does not settle warns through Prompts.
+
+class Prompts;
+
+// Standard normal density with the eight-decimal factor 0.39894228.
+double NormalDensity(double x);
+
+// Refinement state of one integral: the points the next stage adds and the latest
+// trapezoid estimate. Stage 1 sets both.
+struct TrapezoidRefinement {
+    int PointCount = 0;
+    double RunningEstimate = 0.0;
+};
+
+// Trapezoid estimate of the density's integral from a to b with 2^(n-1) intervals; stages
+// 1, 2, 3, ... of one integral must come in order with the same limits and state.
+double TrapezoidStage(int n, double a, double b, TrapezoidRefinement& state);
+
+constexpr int SimpsonStageLimit = 20;
+
+struct SimpsonResult {
+    double Value = 0.0;
+    int Stages = 0;  // refinements computed; SimpsonStageLimit means it did not settle
+};
+
+// Simpson's rule from successive trapezoid stages, stopped at a relative change below
+// 1e-6 or after twenty stages. Shows nothing.
+SimpsonResult SimpsonIntegralStages(double a, double b);
+
+// As above, warning "Too many steps" when all twenty stages ran.
+double SimpsonIntegral(double a, double b, Prompts& prompts);
+
+// Probability that a standard normal variable is at most x, by integration from 0.
+double NormalCdf(double x, Prompts& prompts);
