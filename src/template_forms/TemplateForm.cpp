@@ -10,7 +10,6 @@
 #include <optional>
 #include <variant>
 
-#include "platform/FileIo.h"
 #include "platform/IoError.h"
 #include "platform/Prompts.h"
 #include "platform_qt/RegionalSettings.h"
@@ -45,7 +44,7 @@ TfrmTemplate::TfrmTemplate(const ScaleProfile& profile, Prompts& prompts,
                           Qt::WindowCloseButtonHint),
       m_profile(profile),
       m_prompts(prompts),
-      m_entriesDirectory(std::move(entriesDirectory)) {
+      m_entries(std::move(entriesDirectory), profile.EntriesFileName) {
     setObjectName(QStringLiteral("frmTemplate"));
     [[maybe_unused]] static const bool announcedAsWindow =
         (QAccessible::installFactory(AccessibleAsWindow), true);
@@ -83,24 +82,18 @@ void TfrmTemplate::FormCreate() {
 }
 
 void TfrmTemplate::LoadPreviousData() {
-    // Scores a replacement left behind when the program was killed while writing.
-    RemoveStaleTemporaries(m_entriesDirectory, m_profile.EntriesFileName);
     // A damaged entries file is reported, and the worksheet still opens.
     RunGuarded(m_prompts, [this] { RestoreEntries(); });
     ApplyRowVisibility();
 }
 
 void TfrmTemplate::RestoreEntries() {
-    const std::optional<std::string> content = ReadRegularFile(EntriesPath(), MaxEntriesFileBytes);
-    if (!content) {
-        return;
-    }
-    const EntriesReading reading = ReadEntries(*content, RestoredFieldCount(m_storedFieldCount));
-    for (std::size_t i = 0; i < reading.Values.size(); ++i) {
-        m_ui.Fields[i]->setText(QString::fromStdString(RestoredFieldText(reading.Values[i])));
+    const EntriesFile::Restored restored = m_entries.Restore(m_storedFieldCount);
+    for (std::size_t i = 0; i < restored.FieldTexts.size(); ++i) {
+        m_ui.Fields[i]->setText(QString::fromStdString(restored.FieldTexts[i]));
     }
     update();
-    if (reading.Malformed) {
+    if (restored.Malformed) {
         throw IoError(InvalidNumericInput);
     }
 }
@@ -115,11 +108,7 @@ void TfrmTemplate::ApplyRowVisibility() {
 }
 
 void TfrmTemplate::SaveCurrentData(const ScoreArray& scores) {
-    WriteEntriesFile(m_entriesDirectory, m_profile.EntriesFileName, scores);
-}
-
-std::string TfrmTemplate::EntriesPath() const {
-    return EntriesFilePath(m_entriesDirectory, m_profile.EntriesFileName);
+    m_entries.Save(scores);
 }
 
 void TfrmTemplate::showEvent(QShowEvent* event) {
@@ -157,8 +146,7 @@ void TfrmTemplate::btnclearDataClick() {
         field->clear();
     }
     m_ui.memoComments->clear();
-    DeleteFileIfPresent(EntriesPath());
-    RemoveStaleTemporaries(m_entriesDirectory, m_profile.EntriesFileName);
+    m_entries.Clear();
     m_ui.Fields[0]->setFocus();
 }
 
@@ -171,13 +159,11 @@ void TfrmTemplate::ExitBtnClick() {
 void TfrmTemplate::cmdComputeClick() {
     RunGuarded(m_prompts, [this] {
         std::array<std::string, ScoreFieldCount> texts;
-        std::array<std::string, ScoreFieldCount> captions;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             texts[i] = m_ui.Fields[i]->text().toStdString();
-            captions[i] = m_ui.Labels[i]->text().toStdString();
         }
-        const auto validated =
-            ValidateScoreFields(texts, captions, m_profile, m_prompts, RegionalDecimalSeparator());
+        const auto validated = ValidateScoreFields(texts, m_profile.FieldLabels, m_profile,
+                                                   m_prompts, RegionalDecimalSeparator());
         if (const auto* rejected = std::get_if<RejectedField>(&validated)) {
             m_ui.Fields[static_cast<std::size_t>(rejected->Index)]->setFocus();
             return;
@@ -204,7 +190,5 @@ void TfrmTemplate::ShowResults(const ResultArray& results) {
     const std::vector<std::string> lines = ResultsReportLines(input);
     m_results->show();
     hide();
-    m_results->setWindowTitle(QStringLiteral("Results viewer: ") +
-                              QString::fromStdString(m_profile.ProgramTitle));
-    m_results->AppendLines(lines);
+    m_results->AppendReport(lines);
 }

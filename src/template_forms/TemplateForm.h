@@ -57,12 +57,11 @@ private:
     void DescripFldChange();
     void ApplyRowVisibility();
     void RestoreEntries();
-    std::string EntriesPath() const;
     void ShowResults(const ResultArray& results);
 
     const ScaleProfile& m_profile;
     Prompts& m_prompts;
-    std::string m_entriesDirectory;
+    EntriesFile m_entries;
     ResultsViewerMaker m_makeResults;
     TfrmTemplateResults* m_results = nullptr;  // made at the first Compute
     int m_fieldCount = 0;

@@ -12,23 +12,10 @@
 #include "platform/FileIo.h"
 #include "platform/Prompts.h"
 #include "platform/TextPrinter.h"
+#include "template/ViewerText.h"
 #include "template_forms/ExitQuestion.h"
 #include "template_forms/ResultsTextEdit.h"
 #include "template_forms/WindowControls.h"
-
-namespace {
-
-bool NamesPdf(const std::string& fileName) {
-    return QString::fromStdString(fileName).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-}
-
-std::string WithLineFeeds(QString text) {
-    // A selection separates its paragraphs with U+2029.
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text.toStdString();
-}
-
-}  // namespace
 
 TfrmTemplateResults::TfrmTemplateResults(Prompts& prompts, TextPrinter& printer, QWidget& worksheet,
                                          QWidget* parent)
@@ -73,16 +60,10 @@ bool TfrmTemplateResults::HoldsLines() const {
 }
 
 void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
-    QString block;
-    for (const std::string& line : lines) {
-        block += QString::fromStdString(line);
-        block += QLatin1Char('\n');
-    }
     QTextCursor end(m_ui.memoResults->document());
     end.movePosition(QTextCursor::End);
-    if (!end.block().text().isEmpty()) {
-        block.prepend(QLatin1Char('\n'));  // the user typed at the end: a report starts anew
-    }
+    const QString block =
+        QString::fromStdString(AppendedText(lines, !end.block().text().isEmpty()));
     ResultsTextEdit::InsertText(end, block);
     // An appended report is not the user's edit: undo reaches back no further than this.
     m_ui.memoResults->document()->clearUndoRedoStacks();
@@ -90,10 +71,13 @@ void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
     m_ui.memoResults->ensureCursorVisible();
 }
 
+void TfrmTemplateResults::AppendReport(const std::vector<std::string>& lines) {
+    setWindowTitle(QStringLiteral("Results viewer: ") + m_worksheet.windowTitle());
+    AppendLines(lines);
+}
+
 std::string TfrmTemplateResults::SavedText() const {
-    QString text = m_ui.memoResults->Text();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text.toStdString();
+    return WithCrLf(m_ui.memoResults->Text().toStdString());
 }
 
 void TfrmTemplateResults::showEvent(QShowEvent* event) {
@@ -118,7 +102,7 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
         }
         m_lastSaveName = *chosen;
         const std::string bytes =
-            NamesPdf(*chosen)
+            SavedFormatFor(*chosen) == SavedFormat::Pdf
                 ? m_printer.PdfDocument(PrintedText(), m_worksheet.windowTitle().toStdString())
                 : SavedText();
         ReplaceFileContents(*chosen, bytes, LinkAtPath::Follow);
@@ -150,7 +134,7 @@ void TfrmTemplateResults::PrintLines(const std::string& text) {
 }
 
 std::string TfrmTemplateResults::PrintedText() const {
-    return WithLineFeeds(m_ui.memoResults->Text());
+    return m_ui.memoResults->Text().toStdString();
 }
 
 void TfrmTemplateResults::mnuPrintClick() {
@@ -160,8 +144,8 @@ void TfrmTemplateResults::mnuPrintClick() {
 void TfrmTemplateResults::mnuPrintSelectionClick() {
     const QString selection = m_ui.memoResults->SelectedText();
     if (selection.isEmpty()) {
-        m_prompts.Warning("You have not selected any text.");
+        m_prompts.Warning(NoSelectionMessage);
         return;
     }
-    PrintLines(WithLineFeeds(selection));
+    PrintLines(selection.toStdString());
 }
