@@ -26,7 +26,6 @@ struct ScaleProfile {
     int FieldCount = 5;        // score rows shown and validated
     int StoredFieldCount = 5;  // leading fields restored from the entries file
     std::array<ScoreRange, ScoreFieldCount> FieldRanges;
-    std::array<std::string, ScoreFieldCount> ReportRowLabels;  // 29 characters each
     std::array<std::string, 3> CitationLines;
     double Mean = 100;              // index-score scale
     double StandardDeviation = 15;  // index-score scale

@@ -183,7 +183,7 @@ void TfrmTemplate::ShowResults(const ResultArray& results) {
     }
     const ReportInput input{m_profile,
                             results,
-                            m_ui.lblComments->text().toStdString(),
+                            UserNotesCaption,
                             DisplayedNotesLines(),
                             m_results->HoldsLines(),
                             RegionalDecimalSeparator()};

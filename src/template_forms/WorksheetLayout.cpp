@@ -9,13 +9,13 @@
 
 #include "platform_qt/DesignedSize.h"
 #include "platform_qt/Fonts.h"
+#include "template/ResultsReport.h"
 #include "template_forms/NotesField.h"
 #include "template_forms/WindowControls.h"
 
 namespace {
 
-constexpr int WindowPixelHeight = 13;  // the labels and buttons fit their places at this size
-constexpr int NotesPixelHeight = 12;   // a notes line fits the 25-pixel field whole
+constexpr int NotesPixelHeight = 12;  // a notes line fits the 25-pixel field whole
 constexpr int RowSpacing = 40;
 constexpr int NotesCaptionRoom = 92;      // from the caption's left edge to the notes field
 constexpr int NotesTextMargin = 2;        // pixels around the text of the notes
@@ -48,15 +48,16 @@ void MakeScoreRows(QWidget& panel, WorksheetControls& controls) {
     for (int k = 0; k < WorksheetFieldCount; ++k) {
         auto* field = new QLineEdit(&panel);
         // The eighth field's name is spelled with a lower-case i.
-        field->setObjectName(k == 7 ? QStringLiteral("txtinput8")
-                                    : QStringLiteral("txtInput%1").arg(k + 1));
+        field->setObjectName(k + 1 == WorksheetFieldCount
+                                 ? QStringLiteral("txtinput8")
+                                 : QStringLiteral("txtInput%1").arg(k + 1));
         field->setGeometry(688, 24 + RowSpacing * k, 56, 24);
         controls.Labels[static_cast<std::size_t>(k)]->setBuddy(field);  // read out as its label
         controls.Fields[static_cast<std::size_t>(k)] = field;
     }
     // The fields are all alike: one font, fitted once.
     const QFont fieldFont =
-        FontShowingWholeScores(*controls.Fields[0], SystemFont(WindowPixelHeight, true));
+        FontShowingWholeScores(*controls.Fields[0], SystemFont(ControlPixelHeight, true));
     for (QLineEdit* field : controls.Fields) {
         field->setFont(fieldFont);
     }
@@ -80,15 +81,15 @@ NotesTextEdit* MakeNotes(QWidget& window) {
 }  // namespace
 
 WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule) {
-    window.setFont(SystemFont(WindowPixelHeight));
+    window.setFont(SystemFont(ControlPixelHeight));
     window.resize(DesignedWorksheetSize);
     WorksheetControls controls;
     controls.DescripFld = MakeDescription(window);
 
     QFrame* notesPanel = MakePanel(&window, "Panel3", {12, 106, 768, 33}, QFrame::Raised);
-    controls.lblComments = new QLabel(QStringLiteral("User's Notes:"), notesPanel);
+    controls.lblComments = new QLabel(QString::fromStdString(UserNotesCaption), notesPanel);
     controls.lblComments->setObjectName(QStringLiteral("lblComments"));
-    controls.lblComments->setFont(FontFittingWidth(SystemFont(WindowPixelHeight, true),
+    controls.lblComments->setFont(FontFittingWidth(SystemFont(ControlPixelHeight, true),
                                                    controls.lblComments->text(), NotesCaptionRoom));
     controls.lblComments->setGeometry(6, 8, NotesCaptionRoom, 16);
 
@@ -99,7 +100,7 @@ WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule) {
     controls.lblComments->setBuddy(controls.memoComments);
 
     MakePanel(&window, "pan1", {12, 500, 768, 49}, QFrame::Sunken);
-    const QFont buttonFont = SystemFont(WindowPixelHeight, true);
+    const QFont buttonFont = SystemFont(ControlPixelHeight, true);
     controls.cmdCompute = MakeButton(&window, "cmdCompute", QStringLiteral("Compute"),
                                      {28, 506, 165, 37}, buttonFont);
     controls.btnclearData = MakeButton(&window, "btnclearData", QStringLiteral("Clear Data "),

@@ -43,7 +43,8 @@ TEST(ResultsReport, WorkedExampleMatchesTheGoldenReportInBothPrograms) {
 TEST(ResultsReport, RowsKeepTheirColumns) {
     for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
         const std::vector<std::string> report = Report(*profile, {}, false);
-        for (const std::string& label : profile->ReportRowLabels) {
+        for (const std::string& fieldLabel : profile->FieldLabels) {
+            const std::string label = ReportRowLabel(fieldLabel);
             SCOPED_TRACE(label);
             const auto row = std::find_if(
                 report.begin(), report.end(),
@@ -101,7 +102,7 @@ TEST(ResultsReport, NotesBlockStandsInOneColumnUnderItsHeading) {
 TEST(ResultsReport, HalfScoreShowsRoundedAndCommaLocaleUsesComma) {
     FakePrompts prompts;
     const IndexResult half = ComputeIndexResult(100.5, 0.96, TolvaneProfile(), prompts);
-    const std::string row = ReportRow(TolvaneProfile().ReportRowLabels[0], half, ',');
+    const std::string row = ReportRow(ReportRowLabel(TolvaneProfile().FieldLabels[0]), half, ',');
     EXPECT_EQ(row.substr(33, 6), "   101");
     EXPECT_EQ(row.substr(61, 13), "        51,33");
     EXPECT_EQ(row.find('.'), std::string::npos);
