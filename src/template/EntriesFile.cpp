@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr char EndOfData = 26;               // Ctrl-Z: nothing after it is data
+// Ctrl-Z (SUB), the end-of-file mark of DOS text files: editors and copy tools of that
+// line put it after the last line and left whatever followed it in the file's last block
+// (often the rest of a buffer). A file that passed through one reads as it did there.
+constexpr char EndOfData = 26;
 constexpr std::size_t MaxNumberLength = 64;  // longer runs are cut; the rest reads next
 
 bool IsSeparator(char c) {

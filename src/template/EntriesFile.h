@@ -4,7 +4,7 @@
 // number for each of the worksheet's eight score fields in field order, each followed by one blank:
 // the parsed score in the shortest form that reads back to the same double, or nothing for a hidden
 // field. Read back, it is a stream of numbers separated by characters of code 32 or below; a
-// character of code 26 ends the data.
+// character of code 26, the end-of-file mark of DOS text files, ends the data.
 
 #include <cstddef>
 #include <string>
