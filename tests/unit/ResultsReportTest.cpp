@@ -11,14 +11,6 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
-
 ResultArray WorkedExample(const ScaleProfile& profile) {
     FakePrompts prompts;
     return ComputeIndexResults({100, 85, 115, 70, 130}, profile, prompts);
@@ -31,12 +23,8 @@ std::vector<std::string> Report(const ScaleProfile& profile, std::vector<std::st
         {profile, results, "User's Notes:", std::move(notes), viewerHoldsLines, separator});
 }
 
-TEST(ResultsReport, WorkedExampleMatchesTheGoldenReportInBothPrograms) {
-    EXPECT_EQ(Joined(Report(TolvaneProfile(), {}, false)),
-              ReadFixture("tolvane_worked_example.txt"));
-    EXPECT_EQ(Joined(Report(MerrowinProfile(), {}, false)),
-              ReadFixture("merrowin_worked_example.txt"));
-}
+// The worked example's whole report is compared with the golden files in
+// RoundingAsWrittenTest, which also runs with fused multiply-add allowed.
 
 // Each index's row is found by its label, so a column that moved fails here rather than
 // dropping the row from the check.
