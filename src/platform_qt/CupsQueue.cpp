@@ -43,7 +43,9 @@ namespace {
 // needs in turn (Kerberos, GnuTLS, Avahi) would be loaded at every start, for a printer
 // most sessions never use.
 struct CupsLibrary {
-#define CUPS_MEMBER(symbol, member) decltype(&(symbol)) member = nullptr;
+// A member's name cannot stand in parentheses.
+#define CUPS_MEMBER(symbol, member) \
+    decltype(&(symbol)) member = nullptr;  // NOLINT(bugprone-macro-parentheses)
     CUPS_FUNCTIONS(CUPS_MEMBER)
 #undef CUPS_MEMBER
 
