@@ -23,7 +23,11 @@ enum class LinkAtPath {
     Replace,  // the link itself gives way to the new file (a file the program owns)
 };
 
-// Who may read a file that a replacement creates; a replaced file keeps its permissions.
+// Who may read a file that a replacement creates. A replaced file keeps its mode bits and
+// nothing else of the old file: the new one is a different file put in the old one's place,
+// so its owner and group are those of the program's user, any access control list or
+// extended attribute of the old file is gone, and a hard link to the old file keeps the old
+// contents.
 enum class NewFileReaders {
     AsTheCreationMaskAllows,  // as any program's new file
     OwnerOnly,  // 0600: the file holds a client's scores and is the program's own, so a

@@ -2,8 +2,6 @@
 
 #include <cups/cups.h>  // declarations only: the library itself is opened for the first job
 #include <dlfcn.h>
-#include <algorithm>
-#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -11,110 +9,62 @@
 
 namespace {
 
+// Each function of libcups the program calls: its symbol and the member that holds it.
+#define CUPS_FUNCTIONS(FUNCTION)                           \
+    FUNCTION(cupsServer, Server)                           \
+    FUNCTION(ippPort, Port)                                \
+    FUNCTION(cupsEncryption, Encryption)                   \
+    FUNCTION(cupsUser, User)                               \
+    FUNCTION(httpConnect2, Connect)                        \
+    FUNCTION(httpClose, Close)                             \
+    FUNCTION(cupsGetNamedDest, GetNamedDest)               \
+    FUNCTION(cupsFreeDests, FreeDests)                     \
+    FUNCTION(cupsCopyDestInfo, CopyDestInfo)               \
+    FUNCTION(cupsFreeDestInfo, FreeDestInfo)               \
+    FUNCTION(cupsGetDestMediaDefault, GetDestMediaDefault) \
+    FUNCTION(ippNewRequest, NewRequest)                    \
+    FUNCTION(ippAddString, AddString)                      \
+    FUNCTION(ippAddStrings, AddStrings)                    \
+    FUNCTION(ippFindAttribute, FindAttribute)              \
+    FUNCTION(ippGetInteger, GetInteger)                    \
+    FUNCTION(ippGetBoolean, GetBoolean)                    \
+    FUNCTION(ippGetString, GetString)                      \
+    FUNCTION(ippDelete, Delete)                            \
+    FUNCTION(ippLength, Length)                            \
+    FUNCTION(cupsEncodeOptions2, EncodeOptions)            \
+    FUNCTION(cupsSendRequest, SendRequest)                 \
+    FUNCTION(cupsWriteRequestData, WriteRequestData)       \
+    FUNCTION(cupsGetResponse, GetResponse)                 \
+    FUNCTION(cupsDoRequest, DoRequest)                     \
+    FUNCTION(cupsLastError, LastError)                     \
+    FUNCTION(cupsLastErrorString, LastErrorString)
+
 // libcups, opened when the first job is queued rather than linked: linked, it and what it
 // needs in turn (Kerberos, GnuTLS, Avahi) would be loaded at every start, for a printer
 // most sessions never use.
 struct CupsLibrary {
-    decltype(&cupsServer) Server = nullptr;
-    decltype(&ippPort) Port = nullptr;
-    decltype(&cupsEncryption) Encryption = nullptr;
-    decltype(&cupsUser) User = nullptr;
-    decltype(&httpConnect2) Connect = nullptr;
-    decltype(&httpClose) Close = nullptr;
-    decltype(&cupsGetNamedDest) GetNamedDest = nullptr;
-    decltype(&cupsFreeDests) FreeDests = nullptr;
-    decltype(&cupsCopyDestInfo) CopyDestInfo = nullptr;
-    decltype(&cupsFreeDestInfo) FreeDestInfo = nullptr;
-    decltype(&cupsGetDestMediaDefault) GetDestMediaDefault = nullptr;
-    decltype(&ippNewRequest) NewRequest = nullptr;
-    decltype(&ippAddString) AddString = nullptr;
-    decltype(&ippAddStrings) AddStrings = nullptr;
-    decltype(&ippFindAttribute) FindAttribute = nullptr;
-    decltype(&ippGetInteger) GetInteger = nullptr;
-    decltype(&ippGetBoolean) GetBoolean = nullptr;
-    decltype(&ippGetString) GetString = nullptr;
-    decltype(&ippDelete) Delete = nullptr;
-    decltype(&ippLength) Length = nullptr;
-    decltype(&cupsEncodeOptions2) EncodeOptions = nullptr;
-    decltype(&cupsSendRequest) SendRequest = nullptr;
-    decltype(&cupsWriteRequestData) WriteRequestData = nullptr;
-    decltype(&cupsGetResponse) GetResponse = nullptr;
-    decltype(&cupsDoRequest) DoRequest = nullptr;
-    decltype(&cupsLastError) LastError = nullptr;
-    decltype(&cupsLastErrorString) LastErrorString = nullptr;
+// A member's name cannot stand in parentheses.
+#define CUPS_MEMBER(symbol, member) \
+    decltype(&(symbol)) member = nullptr;  // NOLINT(bugprone-macro-parentheses)
+    CUPS_FUNCTIONS(CUPS_MEMBER)
+#undef CUPS_MEMBER
 
     bool Loaded() const {
-        const void* functions[] = {
-            reinterpret_cast<const void*>(Server),
-            reinterpret_cast<const void*>(Port),
-            reinterpret_cast<const void*>(Encryption),
-            reinterpret_cast<const void*>(User),
-            reinterpret_cast<const void*>(Connect),
-            reinterpret_cast<const void*>(Close),
-            reinterpret_cast<const void*>(GetNamedDest),
-            reinterpret_cast<const void*>(FreeDests),
-            reinterpret_cast<const void*>(CopyDestInfo),
-            reinterpret_cast<const void*>(FreeDestInfo),
-            reinterpret_cast<const void*>(GetDestMediaDefault),
-            reinterpret_cast<const void*>(NewRequest),
-            reinterpret_cast<const void*>(AddString),
-            reinterpret_cast<const void*>(AddStrings),
-            reinterpret_cast<const void*>(FindAttribute),
-            reinterpret_cast<const void*>(GetInteger),
-            reinterpret_cast<const void*>(GetBoolean),
-            reinterpret_cast<const void*>(GetString),
-            reinterpret_cast<const void*>(Delete),
-            reinterpret_cast<const void*>(Length),
-            reinterpret_cast<const void*>(EncodeOptions),
-            reinterpret_cast<const void*>(SendRequest),
-            reinterpret_cast<const void*>(WriteRequestData),
-            reinterpret_cast<const void*>(GetResponse),
-            reinterpret_cast<const void*>(DoRequest),
-            reinterpret_cast<const void*>(LastError),
-            reinterpret_cast<const void*>(LastErrorString),
-        };
-        return std::none_of(std::begin(functions), std::end(functions),
-                            [](const void* function) { return function == nullptr; });
+#define CUPS_FOUND(symbol, member) &&(member) != nullptr
+        return true CUPS_FUNCTIONS(CUPS_FOUND);
+#undef CUPS_FOUND
     }
 };
-
-template <typename Function>
-void Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-}
 
 const CupsLibrary& Cups() {
     static const CupsLibrary cups = [] {
         CupsLibrary opened;
         void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
         if (library != nullptr) {
-            Resolve(library, "cupsServer", opened.Server);
-            Resolve(library, "ippPort", opened.Port);
-            Resolve(library, "cupsEncryption", opened.Encryption);
-            Resolve(library, "cupsUser", opened.User);
-            Resolve(library, "httpConnect2", opened.Connect);
-            Resolve(library, "httpClose", opened.Close);
-            Resolve(library, "cupsGetNamedDest", opened.GetNamedDest);
-            Resolve(library, "cupsFreeDests", opened.FreeDests);
-            Resolve(library, "cupsCopyDestInfo", opened.CopyDestInfo);
-            Resolve(library, "cupsFreeDestInfo", opened.FreeDestInfo);
-            Resolve(library, "cupsGetDestMediaDefault", opened.GetDestMediaDefault);
-            Resolve(library, "ippNewRequest", opened.NewRequest);
-            Resolve(library, "ippAddString", opened.AddString);
-            Resolve(library, "ippAddStrings", opened.AddStrings);
-            Resolve(library, "ippFindAttribute", opened.FindAttribute);
-            Resolve(library, "ippGetInteger", opened.GetInteger);
-            Resolve(library, "ippGetBoolean", opened.GetBoolean);
-            Resolve(library, "ippGetString", opened.GetString);
-            Resolve(library, "ippDelete", opened.Delete);
-            Resolve(library, "ippLength", opened.Length);
-            Resolve(library, "cupsEncodeOptions2", opened.EncodeOptions);
-            Resolve(library, "cupsSendRequest", opened.SendRequest);
-            Resolve(library, "cupsWriteRequestData", opened.WriteRequestData);
-            Resolve(library, "cupsGetResponse", opened.GetResponse);
-            Resolve(library, "cupsDoRequest", opened.DoRequest);
-            Resolve(library, "cupsLastError", opened.LastError);
-            Resolve(library, "cupsLastErrorString", opened.LastErrorString);
+#define CUPS_RESOLVE(symbol, member) \
+    opened.member = reinterpret_cast<decltype(opened.member)>(dlsym(library, #symbol));
+            CUPS_FUNCTIONS(CUPS_RESOLVE)
+#undef CUPS_RESOLVE
         }
         return opened;
     }();

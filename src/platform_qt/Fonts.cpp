@@ -23,8 +23,8 @@ QFont FixedPitchFont() {
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    // Whole-pixel advances: 101 columns of report fit the results box (7 pixels a
-    // character at 9 points, where unhinted ones take 7.19).
+    // Whole-pixel advances: a line of the report as wide as it gets fits the results box
+    // (7 pixels a character at 9 points, where unhinted ones take 7.19).
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }

@@ -22,9 +22,6 @@ ScaleProfile MakeMerrowinProfile() {
         narrow,
         ScoreRange{40, 160, "The valid range for WISC-IV FSIQs is 40 to 160 "},
     };
-    p.ReportRowLabels = {"Verbal Comprehension Index   ", "Perceptual Reasoning Index   ",
-                         "Working Memory Index         ", "Processing Speed Index       ",
-                         "Full Scale IQ                "};
     p.CitationLines = CompanionPaperLines;
     p.CitationLines[2] += '.';
     p.IconColour = 0xA8320A;  // brick red

@@ -22,9 +22,6 @@ ScaleProfile MakeTolvaneProfile() {
                    "The valid range for WAIS-III Processing Speed Index scores is 54 to 150  "},
         ScoreRange{45, 155, "The valid range for WAIS-III FSIQs is 45 to 155 "},
     };
-    p.ReportRowLabels = {"Verbal Comprehension Index   ", "Perceptual Organization Index",
-                         "Working Memory Index         ", "Processing Speed Index       ",
-                         "Full Scale IQ                "};
     p.CitationLines = CompanionPaperLines;
     p.IconColour = 0x0046A0;  // blue
     p.IconLetter = 'T';

@@ -1,7 +1,9 @@
 #pragma once
 // Everything in which the two programs differ, as one read-only record per program.
 // The in-class values are the ones both test batteries share; each program's profile
-// file sets the rest. The shared template reads a profile and holds no value of its own.
+// file sets the rest. What is the same for every program stays in the template: the
+// report's layout and fixed texts (its rules, column headings, notes caption, the width
+// of a row's label), the messages, the entries file's format.
 
 #include <array>
 #include <cstdint>
@@ -24,7 +26,6 @@ struct ScaleProfile {
     std::string Description;
     std::array<std::string, ScoreFieldCount> FieldLabels;
     std::array<ScoreRange, ScoreFieldCount> FieldRanges;
-    std::array<std::string, ScoreFieldCount> ReportRowLabels;  // 29 characters each
     std::array<std::string, 3> CitationLines;
     double Mean = 100;              // index-score scale
     double StandardDeviation = 15;  // index-score scale

@@ -2,13 +2,18 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "platform/FileIo.h"
 #include "platform/NumberFormat.h"
+#include "template/WorksheetRows.h"
 
 namespace {
 
-constexpr char EndOfData = 26;               // Ctrl-Z: nothing after it is data
+// Ctrl-Z (SUB), the end-of-file mark of DOS text files: editors and copy tools of that
+// line put it after the last line and left whatever followed it in the file's last block
+// (often the rest of a buffer). A file that passed through one reads as it did there.
+constexpr char EndOfData = 26;
 constexpr std::size_t MaxNumberLength = 64;  // longer runs are cut; the rest reads next
 
 bool IsSeparator(char c) {
@@ -150,4 +155,35 @@ EntriesReading ReadEntries(std::string_view content, int count) {
 
 std::string RestoredFieldText(double value) {
     return FormatGeneral(value, 1, 6, '.');
+}
+
+EntriesFile::EntriesFile(std::string directory, std::string fileName)
+    : m_directory(std::move(directory)), m_fileName(std::move(fileName)) {}
+
+std::string EntriesFile::Path() const {
+    return EntriesFilePath(m_directory, m_fileName);
+}
+
+EntriesFile::Restored EntriesFile::Restore(int storedFieldCount) const {
+    RemoveStaleTemporaries(m_directory, m_fileName);
+    Restored restored;
+    const std::optional<std::string> content = ReadRegularFile(Path(), MaxEntriesFileBytes);
+    if (!content) {
+        return restored;
+    }
+    const EntriesReading reading = ReadEntries(*content, RestoredFieldCount(storedFieldCount));
+    for (double value : reading.Values) {
+        restored.FieldTexts.push_back(RestoredFieldText(value));
+    }
+    restored.Malformed = reading.Malformed;
+    return restored;
+}
+
+void EntriesFile::Save(const ScoreArray& scores) const {
+    WriteEntriesFile(m_directory, m_fileName, scores);
+}
+
+void EntriesFile::Clear() const {
+    DeleteFileIfPresent(Path());
+    RemoveStaleTemporaries(m_directory, m_fileName);
 }

@@ -4,7 +4,7 @@
 // number for each of the worksheet's eight score fields in field order, each followed by one blank:
 // the parsed score in the shortest form that reads back to the same double, or nothing for a hidden
 // field. Read back, it is a stream of numbers separated by characters of code 32 or below; a
-// character of code 26 ends the data.
+// character of code 26, the end-of-file mark of DOS text files, ends the data.
 
 #include <cstddef>
 #include <string>
@@ -58,3 +58,34 @@ std::string RestoredFieldText(double value);
 
 // Message of a malformed number, for the application's error box.
 inline const std::string InvalidNumericInput = "Invalid numeric input";
+
+// One program's entries file in its folder, as the worksheet uses it: restored at start,
+// saved at each Compute that passed validation, removed by Clear Data. The copies that a
+// program killed while writing it left behind go at start and at Clear Data; one that
+// another running copy of the program is still writing stays.
+class EntriesFile {
+public:
+    // `directory` empty: the working folder.
+    EntriesFile(std::string directory, std::string fileName);
+
+    std::string Path() const;
+
+    // What the worksheet shows at start: the texts of the first `storedFieldCount` fields
+    // (none when there is no file), after the stale copies are gone.
+    struct Restored {
+        std::vector<std::string> FieldTexts;
+        bool Malformed = false;  // the texts stop before a number that is not one
+    };
+    // Throws IoError when the file cannot be read (see ReadRegularFile).
+    Restored Restore(int storedFieldCount) const;
+
+    // Readable by its owner alone: it holds a client's scores. Throws IoError.
+    void Save(const ScoreArray& scores) const;
+
+    // Removes the file and the stale copies; failures are not reported.
+    void Clear() const;
+
+private:
+    std::string m_directory;
+    std::string m_fileName;
+};

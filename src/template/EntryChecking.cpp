@@ -5,6 +5,7 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/Prompts.h"
+#include "template/Utf8Characters.h"
 
 namespace {
 
@@ -48,14 +49,7 @@ std::string LimitInputLength(const std::string& text, Prompts& prompts) {
     prompts.Warning("Maximum length of input is " + std::to_string(MaxScoreLength) +
                     " characters.");
     // Six characters, not bytes: a pasted text may hold multi-byte UTF-8 characters.
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && ++characters > MaxScoreLength) {
-            return text.substr(0, i);
-        }
-    }
-    return text;
+    return text.substr(0, Utf8PrefixBytes(text, MaxScoreLength));
 }
 
 ParsedField ParseFieldValue(const std::string& text, const std::string& caption, Prompts& prompts) {

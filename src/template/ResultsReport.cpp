@@ -1,24 +1,26 @@
 #include "template/ResultsReport.h"
 
+#include <algorithm>
+
 #include "platform/NumberFormat.h"
 
 namespace {
 
-const std::string Separator(101, '-');
-const std::string Rule = " " + std::string(100, '_');
+const std::string Separator(ReportColumns, '-');
+const std::string Rule = " " + std::string(ReportColumns - 1, '_');
 const std::string ColumnHeader =
     "  Index                             Score  (95% CI on score)          PR       "
     "(   95% CI on PR   )     ";
 const std::string ColumnUnderline =
     " " + std::string(32, '_') + "   " + std::string(24, '_') + "    " + std::string(37, '_');
-constexpr std::size_t NotesIndent = 15;  // " User's Notes: " stands above the later lines
 
 void AppendNotesBlock(std::vector<std::string>& lines, const ReportInput& input) {
     if (input.NotesLines.empty()) {
         return;
     }
     lines.push_back(" " + input.NotesCaption + " " + input.NotesLines.front());
-    const std::string indent(NotesIndent, ' ');
+    // The later lines stand under the first one's text, past " " + caption + " ".
+    const std::string indent(input.NotesCaption.size() + 2, ' ');
     for (std::size_t i = 1; i < input.NotesLines.size(); ++i) {
         lines.push_back(indent + input.NotesLines[i]);
     }
@@ -26,6 +28,12 @@ void AppendNotesBlock(std::vector<std::string>& lines, const ReportInput& input)
 }
 
 }  // namespace
+
+std::string ReportRowLabel(const std::string& fieldLabel) {
+    std::string label = fieldLabel.substr(0, fieldLabel.find(" score"));
+    label.resize(std::max(label.size(), ReportLabelWidth), ' ');
+    return label;
+}
 
 std::string ReportRow(const std::string& rowLabel, const IndexResult& result,
                       char decimalSeparator) {
@@ -63,8 +71,8 @@ std::vector<std::string> ResultsReportLines(const ReportInput& input) {
         if (i + 1 == input.Results.size()) {
             lines.emplace_back();  // Full Scale IQ stands apart from the four indexes
         }
-        lines.push_back(
-            ReportRow(profile.ReportRowLabels[i], input.Results[i], input.DecimalSeparator));
+        lines.push_back(ReportRow(ReportRowLabel(profile.FieldLabels[i]), input.Results[i],
+                                  input.DecimalSeparator));
     }
     lines.push_back(Rule);
     lines.emplace_back();

@@ -1,7 +1,5 @@
 #include "template_forms/NotesTextEdit.h"
 
-#include "platform_qt/RegionalSettings.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -14,6 +12,18 @@
 #include <algorithm>
 
 namespace {
+
+// Characters as the user counts them: a character outside the Basic Multilingual Plane
+// (an emoji) is one, though QString holds it as two UTF-16 units.
+qsizetype CodePointCount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) {
+            ++count;
+        }
+    }
+    return count;
+}
 
 QString AsNotesTakeIt(QStringView text) {
     QString kept;

@@ -12,23 +12,10 @@
 #include "platform/FileIo.h"
 #include "platform/Prompts.h"
 #include "platform/TextPrinter.h"
+#include "template/ViewerText.h"
 #include "template_forms/ExitQuestion.h"
 #include "template_forms/ResultsTextEdit.h"
 #include "template_forms/WindowControls.h"
-
-namespace {
-
-bool NamesPdf(const std::string& fileName) {
-    return QString::fromStdString(fileName).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-}
-
-std::string WithLineFeeds(QString text) {
-    // A selection separates its paragraphs with U+2029.
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text.toStdString();
-}
-
-}  // namespace
 
 ResultsViewer::ResultsViewer(Prompts& prompts, TextPrinter& printer, QWidget& worksheet,
                              QWidget* parent)
@@ -71,16 +58,10 @@ bool ResultsViewer::holdsLines() const {
 }
 
 void ResultsViewer::appendLines(const std::vector<std::string>& lines) {
-    QString block;
-    for (const std::string& line : lines) {
-        block += QString::fromStdString(line);
-        block += QLatin1Char('\n');
-    }
     QTextCursor end(m_ui.Results->document());
     end.movePosition(QTextCursor::End);
-    if (!end.block().text().isEmpty()) {
-        block.prepend(QLatin1Char('\n'));  // the user typed at the end: a report starts anew
-    }
+    const QString block =
+        QString::fromStdString(AppendedText(lines, !end.block().text().isEmpty()));
     ResultsTextEdit::insertText(end, block);
     // An appended report is not the user's edit: undo reaches back no further than this.
     m_ui.Results->document()->clearUndoRedoStacks();
@@ -88,10 +69,13 @@ void ResultsViewer::appendLines(const std::vector<std::string>& lines) {
     m_ui.Results->ensureCursorVisible();
 }
 
+void ResultsViewer::appendReport(const std::vector<std::string>& lines) {
+    setWindowTitle(QStringLiteral("Results viewer: ") + m_worksheet.windowTitle());
+    appendLines(lines);
+}
+
 std::string ResultsViewer::savedText() const {
-    QString text = m_ui.Results->text();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text.toStdString();
+    return WithCrLf(m_ui.Results->text().toStdString());
 }
 
 void ResultsViewer::showEvent(QShowEvent* event) {
@@ -116,7 +100,7 @@ void ResultsViewer::saveResults() {
         }
         m_lastSaveName = *chosen;
         const std::string bytes =
-            NamesPdf(*chosen)
+            SavedFormatFor(*chosen) == SavedFormat::Pdf
                 ? m_printer.PdfDocument(printedText(), m_worksheet.windowTitle().toStdString())
                 : savedText();
         ReplaceFileContents(*chosen, bytes, LinkAtPath::Follow);
@@ -148,7 +132,7 @@ void ResultsViewer::printText(const std::string& text) {
 }
 
 std::string ResultsViewer::printedText() const {
-    return WithLineFeeds(m_ui.Results->text());
+    return m_ui.Results->text().toStdString();
 }
 
 void ResultsViewer::printAll() {
@@ -158,8 +142,8 @@ void ResultsViewer::printAll() {
 void ResultsViewer::printSelection() {
     const QString selection = m_ui.Results->selectedText();
     if (selection.isEmpty()) {
-        m_prompts.Warning("You have not selected any text.");
+        m_prompts.Warning(NoSelectionMessage);
         return;
     }
-    printText(WithLineFeeds(selection));
+    printText(selection.toStdString());
 }

@@ -24,6 +24,9 @@ public:
     // Appends each line followed by a line break.
     void appendLines(const std::vector<std::string>& lines);
 
+    // Appends a report: the lines, under the title of the program's results.
+    void appendReport(const std::vector<std::string>& lines);
+
     // The text as saved: lines separated by carriage return and line feed.
     std::string savedText() const;
 

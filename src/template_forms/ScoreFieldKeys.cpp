@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/Prompts.h"
-#include "platform_qt/RegionalSettings.h"
 #include "template/EntryChecking.h"
+#include "template/Utf8Characters.h"
 
 namespace {
 
@@ -75,10 +75,11 @@ bool ScoreFieldKeys::filterKeyPress(QLineEdit& field, const QKeyEvent& event) {
 }
 
 void ScoreFieldKeys::limitLengthOnRelease(QLineEdit& field) {
-    if (CodePointCount(field.text()) <= static_cast<qsizetype>(MaxScoreLength)) {
+    const std::string text = field.text().toStdString();
+    if (Utf8CharacterCount(text) <= MaxScoreLength) {
         return;
     }
-    const std::string kept = LimitInputLength(field.text().toStdString(), m_prompts);
+    const std::string kept = LimitInputLength(text, m_prompts);
     field.setText(QString::fromStdString(kept));
     field.selectAll();
 }

@@ -9,14 +9,14 @@
 
 #include "platform_qt/DesignedSize.h"
 #include "platform_qt/Fonts.h"
+#include "template/ResultsReport.h"
 #include "template_forms/ResultsTextEdit.h"
 #include "template_forms/WindowControls.h"
 
 namespace {
 
-constexpr int ButtonPixelHeight = 13;  // the worksheet's buttons' size, bold
-constexpr int MenuPixelHeight = 11;    // smaller than the buttons: the menu is secondary
-constexpr int ResultsPointSize = 9;    // 101 report columns fit the box at whole pixels
+constexpr int MenuPixelHeight = 11;  // smaller than the buttons: the menu is secondary
+constexpr int ResultsPointSize = 9;  // ReportColumns fit the box at whole pixels
 
 void MakeMenu(QMainWindow& window, ViewerControls& controls) {
     auto* menuBar = new QMenuBar(&window);
@@ -73,7 +73,7 @@ ViewerControls LayOutViewer(QMainWindow& window, SizeRule sizeRule) {
         MakeResultsBox(*MakePanel(client, "resultsPanel", {12, 2, 765, 468}, QFrame::Raised));
 
     MakePanel(client, "resultsButtonPanel", {12, 482, 765, 49}, QFrame::Sunken);
-    const QFont buttonFont = SystemFont(ButtonPixelHeight, true);
+    const QFont buttonFont = SystemFont(ControlPixelHeight, true);
     const auto button = [&](const char* name, const char* caption, int left) {
         return MakeButton(client, name, QString::fromLatin1(caption), {left, 488, 161, 37},
                           buttonFont);

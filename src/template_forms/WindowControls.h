@@ -12,6 +12,10 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+// The pixel height of the worksheet's text and of both windows' buttons (bold there): the
+// labels and buttons fit their places at this size.
+constexpr int ControlPixelHeight = 13;
+
 // A named panel with a one-pixel bevel, raised or lowered.
 QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel);
 

@@ -9,13 +9,13 @@
 
 #include "platform_qt/DesignedSize.h"
 #include "platform_qt/Fonts.h"
+#include "template/ResultsReport.h"
 #include "template_forms/NotesTextEdit.h"
 #include "template_forms/WindowControls.h"
 
 namespace {
 
-constexpr int WindowPixelHeight = 13;  // the labels and buttons fit their places at this size
-constexpr int NotesPixelHeight = 12;   // a notes line fits the 25-pixel field whole
+constexpr int NotesPixelHeight = 12;  // a notes line fits the 25-pixel field whole
 constexpr int RowSpacing = 40;
 constexpr int NotesCaptionRoom = 92;      // from the caption's left edge to the notes field
 constexpr int NotesTextMargin = 2;        // pixels around the text of the notes
@@ -54,7 +54,7 @@ void MakeScoreRows(QWidget& panel, WorksheetControls& controls) {
     }
     // The fields are all alike: one font, fitted once.
     const QFont fieldFont =
-        FontShowingWholeScores(*controls.Fields[0], SystemFont(WindowPixelHeight, true));
+        FontShowingWholeScores(*controls.Fields[0], SystemFont(ControlPixelHeight, true));
     for (QLineEdit* field : controls.Fields) {
         field->setFont(fieldFont);
     }
@@ -78,15 +78,15 @@ NotesTextEdit* MakeNotes(QWidget& window) {
 }  // namespace
 
 WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule) {
-    window.setFont(SystemFont(WindowPixelHeight));
+    window.setFont(SystemFont(ControlPixelHeight));
     window.resize(DesignedWorksheetSize);
     WorksheetControls controls;
     controls.Description = MakeDescription(window);
 
     QFrame* notesPanel = MakePanel(&window, "notesPanel", {12, 106, 768, 33}, QFrame::Raised);
-    controls.NotesLabel = new QLabel(QStringLiteral("User's Notes:"), notesPanel);
+    controls.NotesLabel = new QLabel(QString::fromStdString(UserNotesCaption), notesPanel);
     controls.NotesLabel->setObjectName(QStringLiteral("notesLabel"));
-    controls.NotesLabel->setFont(FontFittingWidth(SystemFont(WindowPixelHeight, true),
+    controls.NotesLabel->setFont(FontFittingWidth(SystemFont(ControlPixelHeight, true),
                                                   controls.NotesLabel->text(), NotesCaptionRoom));
     controls.NotesLabel->setGeometry(6, 8, NotesCaptionRoom, 16);
 
@@ -97,7 +97,7 @@ WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule) {
     controls.NotesLabel->setBuddy(controls.Notes);
 
     MakePanel(&window, "buttonPanel", {12, 500, 768, 49}, QFrame::Sunken);
-    const QFont buttonFont = SystemFont(WindowPixelHeight, true);
+    const QFont buttonFont = SystemFont(ControlPixelHeight, true);
     controls.ComputeButton = MakeButton(&window, "computeButton", QStringLiteral("Compute"),
                                         {28, 506, 165, 37}, buttonFont);
     controls.ClearButton = MakeButton(&window, "clearButton", QStringLiteral("Clear Data "),

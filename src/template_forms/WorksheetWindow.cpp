@@ -10,7 +10,6 @@
 #include <optional>
 #include <variant>
 
-#include "platform/FileIo.h"
 #include "platform/IoError.h"
 #include "platform/Prompts.h"
 #include "platform_qt/RegionalSettings.h"
@@ -46,7 +45,7 @@ WorksheetWindow::WorksheetWindow(const ScaleProfile& profile, Prompts& prompts,
                           Qt::WindowCloseButtonHint),
       m_profile(profile),
       m_prompts(prompts),
-      m_entriesDirectory(std::move(entriesDirectory)) {
+      m_entries(std::move(entriesDirectory), profile.EntriesFileName) {
     setObjectName(QStringLiteral("worksheetWindow"));
     [[maybe_unused]] static const bool announcedAsWindow =
         (QAccessible::installFactory(AccessibleAsWindow), true);
@@ -83,24 +82,18 @@ void WorksheetWindow::fillFromProfile() {
 }
 
 void WorksheetWindow::loadPreviousData() {
-    // Scores a replacement left behind when the program was killed while writing.
-    RemoveStaleTemporaries(m_entriesDirectory, m_profile.EntriesFileName);
     // A damaged entries file is reported, and the worksheet still opens.
     RunGuarded(m_prompts, [this] { restoreEntries(); });
     applyRowVisibility();
 }
 
 void WorksheetWindow::restoreEntries() {
-    const std::optional<std::string> content = ReadRegularFile(entriesPath(), MaxEntriesFileBytes);
-    if (!content) {
-        return;
-    }
-    const EntriesReading reading = ReadEntries(*content, RestoredFieldCount(ScoreFieldCount));
-    for (std::size_t i = 0; i < reading.Values.size(); ++i) {
-        m_ui.Fields[i]->setText(QString::fromStdString(RestoredFieldText(reading.Values[i])));
+    const EntriesFile::Restored restored = m_entries.Restore(ScoreFieldCount);
+    for (std::size_t i = 0; i < restored.FieldTexts.size(); ++i) {
+        m_ui.Fields[i]->setText(QString::fromStdString(restored.FieldTexts[i]));
     }
     update();
-    if (reading.Malformed) {
+    if (restored.Malformed) {
         throw IoError(InvalidNumericInput);
     }
 }
@@ -115,11 +108,7 @@ void WorksheetWindow::applyRowVisibility() {
 }
 
 void WorksheetWindow::saveCurrentData(const ScoreArray& scores) {
-    WriteEntriesFile(m_entriesDirectory, m_profile.EntriesFileName, scores);
-}
-
-std::string WorksheetWindow::entriesPath() const {
-    return EntriesFilePath(m_entriesDirectory, m_profile.EntriesFileName);
+    m_entries.Save(scores);
 }
 
 void WorksheetWindow::showEvent(QShowEvent* event) {
@@ -157,8 +146,7 @@ void WorksheetWindow::clearData() {
         field->clear();
     }
     m_ui.Notes->clear();
-    DeleteFileIfPresent(entriesPath());
-    RemoveStaleTemporaries(m_entriesDirectory, m_profile.EntriesFileName);
+    m_entries.Clear();
     m_ui.Fields[0]->setFocus();
 }
 
@@ -171,13 +159,11 @@ void WorksheetWindow::exitProgram() {
 void WorksheetWindow::compute() {
     RunGuarded(m_prompts, [this] {
         std::array<std::string, ScoreFieldCount> texts;
-        std::array<std::string, ScoreFieldCount> captions;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             texts[i] = m_ui.Fields[i]->text().toStdString();
-            captions[i] = m_ui.Labels[i]->text().toStdString();
         }
-        const auto validated =
-            ValidateScoreFields(texts, captions, m_profile, m_prompts, RegionalDecimalSeparator());
+        const auto validated = ValidateScoreFields(texts, m_profile.FieldLabels, m_profile,
+                                                   m_prompts, RegionalDecimalSeparator());
         if (const auto* rejected = std::get_if<RejectedField>(&validated)) {
             m_ui.Fields[static_cast<std::size_t>(rejected->Index)]->setFocus();
             return;
@@ -197,14 +183,12 @@ void WorksheetWindow::showResults(const ResultArray& results) {
     }
     const ReportInput input{m_profile,
                             results,
-                            m_ui.NotesLabel->text().toStdString(),
+                            UserNotesCaption,
                             displayedNotesLines(),
                             m_results->holdsLines(),
                             RegionalDecimalSeparator()};
     const std::vector<std::string> lines = ResultsReportLines(input);
     m_results->show();
     hide();
-    m_results->setWindowTitle(QStringLiteral("Results viewer: ") +
-                              QString::fromStdString(m_profile.ProgramTitle));
-    m_results->appendLines(lines);
+    m_results->appendReport(lines);
 }

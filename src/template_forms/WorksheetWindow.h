@@ -57,12 +57,11 @@ private:
     void updateDescriptionScrollBar();
     void applyRowVisibility();
     void restoreEntries();
-    std::string entriesPath() const;
     void showResults(const ResultArray& results);
 
     const ScaleProfile& m_profile;
     Prompts& m_prompts;
-    std::string m_entriesDirectory;
+    EntriesFile m_entries;
     ResultsViewerMaker m_makeResults;
     ResultsViewer* m_results = nullptr;  // made at the first Compute
 

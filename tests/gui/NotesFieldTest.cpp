@@ -11,6 +11,7 @@ namespace {
 
 const QString Family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");  // 5
 const QString EAcute = QStringLiteral("e\u0301");                                         // 2
+const QString Emoji = QString::fromUcs4(U"\U0001F600");  // one character, two UTF-16 units
 
 QString Repeated(const QString& text, qsizetype times) {
     QString result;
@@ -80,6 +81,11 @@ TEST_F(NotesFieldTest, ALargePasteKeepsWhatTheLimitLeaves) {
          QString(250, QLatin1Char('w'))},
         {"a megabyte of lines", QStringLiteral("ab"), Repeated(QStringLiteral("line\n"), 200000),
          QStringLiteral("ab") + Repeated(QStringLiteral("line\n"), 49) + QStringLiteral("lin")},
+        // The limit counts a character outside the Basic Multilingual Plane once.
+        {"200 emoji fit whole", {}, Repeated(Emoji, 200), Repeated(Emoji, 200)},
+        {"the first 250 emoji of 300", {}, Repeated(Emoji, 300), Repeated(Emoji, 250)},
+        {"emoji after typed text", QStringLiteral("ab"), Repeated(Emoji, 300),
+         QStringLiteral("ab") + Repeated(Emoji, 248)},
         {"a family emoji at the limit left out whole", QString(246, QLatin1Char('n')),
          Family + QStringLiteral("x"), QString(246, QLatin1Char('n'))},
         {"control characters dropped", QStringLiteral("a"),
@@ -93,6 +99,7 @@ TEST_F(NotesFieldTest, ALargePasteKeepsWhatTheLimitLeaves) {
         Notes()->clear();
         QTest::keyClicks(Notes(), row.typed);
         Paste(row.pasted);
+        EXPECT_EQ(Notes()->toPlainText().size(), row.kept.size());
         EXPECT_EQ(Notes()->toPlainText(), row.kept);
     }
 

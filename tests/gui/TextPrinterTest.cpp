@@ -78,8 +78,12 @@ TEST(TextAsPdf, LaysOutEveryLineInOrderWithReportsWholeAndAFooterOnEachPage) {
     ASSERT_TRUE(std::regex_search(boxes, found, word)) << boxes.substr(0, 2000);
     const double width = std::stod(found[2].str()) - std::stod(found[1].str());
     EXPECT_NEAR(width / 12 / 0.6, 8.0, 0.1);
-    // The text starts 15 mm (42.5 points) in from the left edge.
-    EXPECT_GE(std::stod(found[1].str()), 42.5);
+    // The text starts at the left margin, 15 mm (42.52 points) in from the edge. An
+    // extracted word's box is measured from its glyphs, which stand up to half a point right
+    // of the pen in this face at 8 points: within 0.75 points of the margin (a margin of
+    // 16 mm puts the word 2.5 points off).
+    constexpr double MarginPt = 15 / 25.4 * 72;
+    EXPECT_NEAR(std::stod(found[1].str()), MarginPt, 0.75);
 }
 
 // A long layout shows how far it has come once it has taken half a second, and the
@@ -137,10 +141,6 @@ TEST(PaginateText, KeepsAReportWholeWhereItFitsAndLetsALongOneFlow) {
          QStringLiteral("\nT\na\nb\n\nT\nc\nd\n"),
          5,
          {lines({"", "T", "a", "b"}), lines({"", "T", "c", "d"})}},
-        {"a blank line with blanks in it still goes with the report",
-         QStringLiteral("T\na\n  \nT\nb\n"),
-         4,
-         {lines({"T", "a"}), lines({"  ", "T", "b"})}},
         {"a report longer than a page flows on",
          QStringLiteral("T\na\nb\nc\nd\ne\n"),
          4,

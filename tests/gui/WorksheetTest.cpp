@@ -98,41 +98,13 @@ TEST_F(WorksheetTest, NotesKeepAtMostTwoHundredFiftyCharactersSilently) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-// Characters outside the Basic Multilingual Plane take two UTF-16 units each; the limit
-// counts them as the user does, one each, and never cuts one in half.
-TEST_F(WorksheetTest, PastedWideCharactersCountOnceEach) {
+// A character outside the Basic Multilingual Plane takes two UTF-16 units (and four bytes
+// of UTF-8); a score field's limit counts it as the user does, once. (The notes' limit is
+// tested with the notes' other pastes.)
+TEST_F(WorksheetTest, AWideCharacterInAScoreFieldCountsOnce) {
     const QString emoji = QString::fromUcs4(U"\U0001F600");
-    const auto repeated = [](const QString& text, int times) {
-        QString result;
-        for (int i = 0; i < times; ++i) {
-            result += text;
-        }
-        return result;
-    };
     Start();
-    const struct {
-        const char* name;
-        QString typed;
-        int pasted;
-        QString kept;
-    } cases[] = {
-        {"200 fit whole", {}, 200, repeated(emoji, 200)},
-        {"the first 250 of 300", {}, 300, repeated(emoji, 250)},
-        {"after typed text", QStringLiteral("ab"), 300,
-         QStringLiteral("ab") + repeated(emoji, 248)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Notes()->clear();
-        Notes()->setFocus();
-        QTest::keyClicks(Notes(), c.typed);
-        QApplication::clipboard()->setText(repeated(emoji, c.pasted));
-        QTest::keyClick(Notes(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(Notes()->toPlainText().size(), c.kept.size());
-        EXPECT_EQ(Notes()->toPlainText(), c.kept);
-    }
-
-    // A score field: five digits and a pasted emoji are six characters, a seventh is cut.
+    // Five digits and a pasted emoji are six characters, a seventh is cut.
     QLineEdit* field = Field(1);
     field->setFocus();
     QTest::keyClicks(field, "12345");

@@ -18,6 +18,16 @@ inline std::string ReadFixture(const std::string& name) {
     return text.str();
 }
 
+// The report's lines as the viewer holds them and the golden files keep them: each line
+// ended by a line feed.
+inline std::string ReportText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
 // The words of each line that holds any, in order: text extracted from a PDF keeps the
 // words and lines but not every blank between columns.
 inline std::vector<std::string> WordsOfLines(const std::string& text) {

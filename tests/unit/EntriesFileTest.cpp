@@ -191,4 +191,58 @@ TEST(ChooseEntriesDirectory, AFileWhereTheFolderShouldBeIsTheCauseTold) {
     fs::remove_all(root);
 }
 
+// The worksheet's one entries file: what a save writes, a restore gives back, and a clear
+// removes, with the copies a killed program left beside it.
+class EntriesFileUnit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::string Folder() const { return m_folder.string(); }
+    std::string InFolder(const std::string& name) const { return (m_folder / name).string(); }
+
+    const std::filesystem::path m_folder =
+        std::filesystem::temp_directory_path() / ("entries-unit-" + std::to_string(getpid()));
+    const EntriesFile m_file{m_folder.string(), "TOLVANE.txt"};
+};
+
+TEST_F(EntriesFileUnit, ASaveIsRestoredAsTheFieldsShowItAndOnlyItsOwnerReadsIt) {
+    m_file.Save({100, 85.5, 115, 70, 130});
+    EXPECT_EQ(m_file.Path(), InFolder("TOLVANE.txt"));
+    struct stat info {};
+    ASSERT_EQ(stat(m_file.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+    const EntriesFile::Restored restored = m_file.Restore(5);
+    EXPECT_EQ(restored.FieldTexts, (std::vector<std::string>{"100", "85.5", "115", "70", "130"}));
+    EXPECT_FALSE(restored.Malformed);
+}
+
+TEST_F(EntriesFileUnit, NoFileRestoresNothingAndAMalformedNumberStopsTheTexts) {
+    EXPECT_TRUE(m_file.Restore(5).FieldTexts.empty());
+    EXPECT_FALSE(m_file.Restore(5).Malformed);
+    ReplaceFileContents(m_file.Path(), "100 85 x 70 130", LinkAtPath::Follow);
+    const EntriesFile::Restored restored = m_file.Restore(5);
+    EXPECT_EQ(restored.FieldTexts, (std::vector<std::string>{"100", "85"}));
+    EXPECT_TRUE(restored.Malformed);
+}
+
+TEST_F(EntriesFileUnit, RestoreAndClearRemoveTheCopiesAKilledWriteLeftAndNothingElse) {
+    const std::string stale = InFolder(TemporaryNamePrefix("TOLVANE.txt") + "a1b2c3");
+    const std::string other = InFolder("MERROWIN.txt");
+    ReplaceFileContents(other, "90 ", LinkAtPath::Follow);
+    ReplaceFileContents(stale, "half", LinkAtPath::Follow);
+    m_file.Restore(5);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+
+    m_file.Save({100, 85, 115, 70, 130});
+    ReplaceFileContents(stale, "half", LinkAtPath::Follow);
+    m_file.Clear();
+    EXPECT_FALSE(std::filesystem::exists(m_file.Path()));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_EQ(ReadBack(other), "90 ");
+}
+
 }  // namespace

@@ -11,10 +11,38 @@
 #include <set>
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "FileTools.h"
 #include "platform/IoError.h"
+
+namespace {
+
+// A link to plant at the next temporary name a replacement gives its file, just before it
+// makes that name: where a planted link would catch the bytes if anything there followed
+// it. Empty `prefix`: nothing to plant.
+struct LinkToPlant {
+    std::string prefix;  // the temporary names' start, folder included
+    std::string target;  // what the planted link names
+    std::string plantedAt;
+};
+LinkToPlant linkToPlant;
+
+}  // namespace
+
+// The program's own calls of linkat come here first (this definition takes the C
+// library's place in the test program), then go to the system.
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to,
+                      int flags) noexcept {
+    if (!linkToPlant.prefix.empty() && std::string_view(to).starts_with(linkToPlant.prefix)) {
+        if (::symlink(linkToPlant.target.c_str(), to) == 0) {
+            linkToPlant.plantedAt = to;
+        }
+        linkToPlant.prefix.clear();
+    }
+    return static_cast<int>(::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
+}
 
 namespace {
 
@@ -319,15 +347,22 @@ TEST_F(FileIoTest, ALinkIsFollowedOrReplacedAsAsked) {
     EXPECT_EQ(ReadBack(loop), "x");
 }
 
-// The temporary file is created exclusively: a link planted where an earlier version
-// put it (the target's name and the process number) receives nothing.
+// A replacement of an existing file gives its complete file a temporary name of its own
+// before the rename. A link planted at that very name, the moment before the program makes
+// it, receives nothing and never takes the file's place: the name is taken anew.
 TEST_F(FileIoTest, APlantedLinkNeverReceivesTheBytes) {
     const std::string path = PathOf("TOLVANE.txt");
     const std::string victim = PathOf("victim.txt");
     ReplaceFileContents(victim, "untouched", LinkAtPath::Follow);
-    fs::create_symlink(victim, path + ".tmp-" + std::to_string(getpid()));
+    ReplaceFileContents(path, "90 ", LinkAtPath::Replace);
+    linkToPlant = {PathOf(TemporaryNamePrefix("TOLVANE.txt")), victim, {}};
     ReplaceFileContents(path, "100 85 115 70 130    ", LinkAtPath::Replace);
+    const std::string plantedAt = linkToPlant.plantedAt;
+    linkToPlant = {};
+    ASSERT_FALSE(plantedAt.empty()) << "the replacement never named its file";
+    EXPECT_TRUE(fs::is_symlink(plantedAt));
     EXPECT_EQ(ReadBack(victim), "untouched");
+    EXPECT_FALSE(fs::is_symlink(path));
     EXPECT_EQ(ReadBack(path), "100 85 115 70 130    ");
 }
 

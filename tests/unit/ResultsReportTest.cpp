@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
-
 ResultArray WorkedExample(const ScaleProfile& profile) {
     FakePrompts prompts;
     return ComputeIndexResults({100, 85, 115, 70, 130}, profile, prompts);
@@ -33,19 +25,16 @@ std::vector<std::string> Report(const ScaleProfile& profile, std::vector<std::st
         {profile, results, "User's Notes:", std::move(notes), viewerHoldsLines, separator});
 }
 
-TEST(ResultsReport, WorkedExampleMatchesTheGoldenReportInBothPrograms) {
-    EXPECT_EQ(Joined(Report(TolvaneProfile(), {}, false)),
-              ReadFixture("tolvane_worked_example.txt"));
-    EXPECT_EQ(Joined(Report(MerrowinProfile(), {}, false)),
-              ReadFixture("merrowin_worked_example.txt"));
-}
+// The worked example's whole report is compared with the golden files in
+// RoundingAsWrittenTest, which also runs with fused multiply-add allowed.
 
 // Each index's row is found by its label, so a column that moved fails here rather than
 // dropping the row from the check.
 TEST(ResultsReport, RowsKeepTheirColumns) {
     for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
         const std::vector<std::string> report = Report(*profile, {}, false);
-        for (const std::string& label : profile->ReportRowLabels) {
+        for (const std::string& fieldLabel : profile->FieldLabels) {
+            const std::string label = ReportRowLabel(fieldLabel);
             SCOPED_TRACE(label);
             const auto row = std::find_if(
                 report.begin(), report.end(),
@@ -103,7 +92,7 @@ TEST(ResultsReport, NotesBlockStandsInOneColumnUnderItsHeading) {
 TEST(ResultsReport, HalfScoreShowsRoundedAndCommaLocaleUsesComma) {
     FakePrompts prompts;
     const IndexResult half = ComputeIndexResult(100.5, 0.96, TolvaneProfile(), prompts);
-    const std::string row = ReportRow(TolvaneProfile().ReportRowLabels[0], half, ',');
+    const std::string row = ReportRow(ReportRowLabel(TolvaneProfile().FieldLabels[0]), half, ',');
     EXPECT_EQ(row.substr(33, 6), "   101");
     EXPECT_EQ(row.substr(61, 13), "        51,33");
     EXPECT_EQ(row.find('.'), std::string::npos);

@@ -60,11 +60,8 @@ TEST(ResultsReport, WorkedExampleIsTheGoldenReportToTheCharacter) {
         SCOPED_TRACE(profile->EntriesFileName);
         FakePrompts prompts;
         const ResultArray results = ComputeIndexResults({100, 85, 115, 70, 130}, *profile, prompts);
-        std::string text;
-        for (const std::string& line :
-             ResultsReportLines({*profile, results, "User's Notes:", {}, false, '.'})) {
-            text += line + "\n";
-        }
+        const std::string text =
+            ReportText(ResultsReportLines({*profile, results, "User's Notes:", {}, false, '.'}));
         const std::string golden = profile == &TolvaneProfile() ? "tolvane_worked_example.txt"
                                                                 : "merrowin_worked_example.txt";
         EXPECT_EQ(text, ReadFixture(golden));

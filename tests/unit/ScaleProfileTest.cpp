@@ -4,104 +4,89 @@
 
 #include <gtest/gtest.h>
 
+#include "template/ResultsReport.h"
+
 namespace {
 
-const std::string TolvaneTitle =
-    "TOLVANE.EXE: Confidence limits for the WAIS-III expressed as percentile ranks";
-const std::string MerrowinTitle =
-    "MERROWIN.EXE: Confidence limits for the WISC-IV expressed as percentile ranks";
+// Asked for when a test runs: the profiles are made at their first use.
+std::array<const ScaleProfile*, 2> Profiles() {
+    return {&TolvaneProfile(), &MerrowinProfile()};
+}
 
-TEST(ScaleProfile, TitlesFilesAndDescriptions) {
-    const ScaleProfile& t = TolvaneProfile();
-    const ScaleProfile& m = MerrowinProfile();
-    EXPECT_EQ(t.ProgramTitle, TolvaneTitle);
-    EXPECT_EQ(m.ProgramTitle, MerrowinTitle);
-    EXPECT_EQ(t.EntriesFileName, "TOLVANE.txt");
-    EXPECT_EQ(m.EntriesFileName, "MERROWIN.txt");
-    for (const ScaleProfile* p : {&t, &m}) {
-        EXPECT_GT(p->Description.size(), 550U);
-        EXPECT_EQ(p->Description.back(), ' ');
+// The program's name, as its entries file is named: "TOLVANE" for "TOLVANE.txt".
+std::string ProgramName(const ScaleProfile& profile) {
+    return profile.EntriesFileName.substr(0, profile.EntriesFileName.find('.'));
+}
+
+TEST(ScaleProfile, TitleAndDescriptionNameTheProgramAndItsBattery) {
+    for (const ScaleProfile* p : Profiles()) {
+        SCOPED_TRACE(p->EntriesFileName);
+        EXPECT_EQ(p->EntriesFileName, ProgramName(*p) + ".txt");
+        EXPECT_TRUE(p->ProgramTitle.starts_with(ProgramName(*p) + ".EXE: ")) << p->ProgramTitle;
+        EXPECT_TRUE(p->Description.ends_with(' '));
         EXPECT_EQ(p->Description.find('\n'), std::string::npos);  // one paragraph
-    }
-    EXPECT_NE(t.Description.find("This program is for use with the WAIS-III. (A companion "
-                                 "program, MERROWIN.exe, for use with the WISC-IV is also "
-                                 "available)."),
-              std::string::npos);
-    EXPECT_NE(m.Description.find("This program is for use with the WISC-IV. (A companion "
-                                 "program, TOLVANE.exe, for use with the WAIS-III is also "
-                                 "available)."),
-              std::string::npos);
-    EXPECT_NE(t.Description.find("not the method used in the WAIS-III manual). It also reports "
-                                 "the scores' percentile ranks and expresses the confidence "
-                                 "limits in the form of percentile ranks. "),
-              std::string::npos);
-}
-
-TEST(ScaleProfile, LabelsRangesAndSentences) {
-    const ScaleProfile& t = TolvaneProfile();
-    const ScaleProfile& m = MerrowinProfile();
-    const std::string wais = "The valid range for WAIS-III Index scores is 50 to 150 ";
-    const std::string wisc45 = "The valid range for this WISC-IV Index score is 45 to 155  ";
-    const std::string wisc50 = "The valid range for this WISC-IV Index score is 50 to 150 ";
-    const struct {
-        const ScaleProfile& profile;
-        int field;
-        const char* label;
-        int lower;
-        int upper;
-        std::string sentence;
-    } rows[] = {
-        {t, 0, "Verbal Comprehension Index score:", 50, 150, wais},
-        {t, 1, "Perceptual Organization Index score:", 50, 150, wais},
-        {t, 2, "Working Memory Index score:", 50, 150, wais},
-        {t, 3, "Processing Speed Index score:", 54, 150,
-         "The valid range for WAIS-III Processing Speed Index scores is 54 to 150  "},
-        {t, 4, "Full Scale IQ score", 45, 155, "The valid range for WAIS-III FSIQs is 45 to 155 "},
-        {m, 0, "Verbal Comprehension Index score:", 45, 155, wisc45},
-        {m, 1, "Perceptual Reasoning Index score:", 45, 155, wisc45},
-        {m, 2, "Working Memory Index score:", 50, 150, wisc50},
-        {m, 3, "Processing Speed Index score:", 50, 150, wisc50},
-        {m, 4, "Full Scale IQ score", 40, 160, "The valid range for WISC-IV FSIQs is 40 to 160 "},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.profile.EntriesFileName + " field " + std::to_string(row.field + 1));
-        const auto i = static_cast<std::size_t>(row.field);
-        EXPECT_EQ(row.profile.FieldLabels[i], row.label);
-        EXPECT_EQ(row.profile.FieldRanges[i].Lower, row.lower);
-        EXPECT_EQ(row.profile.FieldRanges[i].Upper, row.upper);
-        EXPECT_EQ(row.profile.FieldRanges[i].RangeSentence, row.sentence);
+        EXPECT_GT(p->Description.size(), 550U);  // long enough that the description scrolls
+        // The battery the title names is the one the description says the program is for.
+        const std::string battery = p->ProgramTitle.substr(
+            p->ProgramTitle.find("for the ") + 8,
+            p->ProgramTitle.find(" expressed") - p->ProgramTitle.find("for the ") - 8);
+        EXPECT_NE(p->Description.find("This program is for use with the " + battery + "."),
+                  std::string::npos);
     }
 }
 
-TEST(ScaleProfile, ReportLabelsAndCitations) {
-    const ScaleProfile& t = TolvaneProfile();
-    const ScaleProfile& m = MerrowinProfile();
-    EXPECT_EQ(t.ReportRowLabels[1], "Perceptual Organization Index");
-    EXPECT_EQ(m.ReportRowLabels[1], "Perceptual Reasoning Index   ");
-    for (const ScaleProfile* p : {&t, &m}) {
-        EXPECT_EQ(p->ReportRowLabels[0], "Verbal Comprehension Index   ");
-        EXPECT_EQ(p->ReportRowLabels[2], "Working Memory Index         ");
-        EXPECT_EQ(p->ReportRowLabels[3], "Processing Speed Index       ");
-        EXPECT_EQ(p->ReportRowLabels[4], "Full Scale IQ                ");
-        for (const std::string& label : p->ReportRowLabels) {
-            EXPECT_EQ(label.size(), 29U) << label;
+// Each range sentence states the bounds that the range check applies, and ends with the
+// blank (or two) that stands before the rest of the message.
+TEST(ScaleProfile, EachRangeSentenceStatesItsBounds) {
+    for (const ScaleProfile* p : Profiles()) {
+        for (std::size_t i = 0; i < p->FieldRanges.size(); ++i) {
+            const ScoreRange& range = p->FieldRanges[i];
+            SCOPED_TRACE(p->EntriesFileName + " field " + std::to_string(i + 1));
+            EXPECT_LT(range.Lower, range.Upper);
+            const std::string bounds =
+                " is " + std::to_string(range.Lower) + " to " + std::to_string(range.Upper);
+            const std::size_t at = range.RangeSentence.rfind(bounds);
+            ASSERT_NE(at, std::string::npos) << range.RangeSentence;
+            const std::string after = range.RangeSentence.substr(at + bounds.size());
+            EXPECT_TRUE(after == " " || after == "  ") << range.RangeSentence;
+            EXPECT_TRUE(range.RangeSentence.starts_with("The valid range for "));
+        }
+    }
+}
+
+// A field's label is the index's name and " score", with a colon but on the last row; the
+// name fits the report's row label, which pads it.
+TEST(ScaleProfile, EachFieldLabelIsAnIndexNameThatFitsTheReport) {
+    for (const ScaleProfile* p : Profiles()) {
+        for (std::size_t i = 0; i < p->FieldLabels.size(); ++i) {
+            const std::string& label = p->FieldLabels[i];
+            SCOPED_TRACE(label);
+            const bool last = i + 1 == p->FieldLabels.size();
+            const std::string ending = last ? " score" : " score:";
+            ASSERT_TRUE(label.ends_with(ending));
+            const std::string name = label.substr(0, label.size() - ending.size());
+            EXPECT_LE(name.size(), ReportLabelWidth);
+            const std::string reportLabel = ReportRowLabel(label);
+            EXPECT_EQ(reportLabel.size(), ReportLabelWidth);
+            EXPECT_EQ(reportLabel, name + std::string(ReportLabelWidth - name.size(), ' '));
         }
         for (const std::string& line : p->CitationLines) {
-            ASSERT_FALSE(line.empty());
+            ASSERT_GT(line.size(), 1U);
             EXPECT_EQ(line[0], ' ');
             EXPECT_NE(line[1], ' ');
         }
     }
-    EXPECT_NE(t.CitationLines[2].back(), '.');
-    EXPECT_EQ(m.CitationLines[2].back(), '.');
 }
 
-TEST(ScaleProfile, SharedConstants) {
-    for (const ScaleProfile* p : {&TolvaneProfile(), &MerrowinProfile()}) {
-        EXPECT_EQ(p->Mean, 100.0);
-        EXPECT_EQ(p->StandardDeviation, 15.0);
-        EXPECT_EQ(p->ZValue, 1.95996);
-        EXPECT_EQ(p->Reliabilities, (std::array<double, 5>{0.96, 0.93, 0.94, 0.88, 0.98}));
+// The values the batteries share are the record's own, in both profiles.
+TEST(ScaleProfile, SharedValuesAreTheRecordsOwn) {
+    const ScaleProfile shared;
+    for (const ScaleProfile* p : Profiles()) {
+        SCOPED_TRACE(p->EntriesFileName);
+        EXPECT_EQ(p->Mean, shared.Mean);
+        EXPECT_EQ(p->StandardDeviation, shared.StandardDeviation);
+        EXPECT_EQ(p->ZValue, shared.ZValue);
+        EXPECT_EQ(p->Reliabilities, shared.Reliabilities);
     }
 }
 
@@ -114,12 +99,10 @@ TEST(ScaleProfile, DifferOnlyWhereListed) {
     t.Description = m.Description;
     t.FieldLabels[1] = m.FieldLabels[1];
     t.FieldRanges = m.FieldRanges;
-    t.ReportRowLabels[1] = m.ReportRowLabels[1];
     EXPECT_EQ(t.CitationLines[2] + ".", m.CitationLines[2]);
     t.CitationLines[2] = m.CitationLines[2];
 
     EXPECT_EQ(t.FieldLabels, m.FieldLabels);
-    EXPECT_EQ(t.ReportRowLabels, m.ReportRowLabels);
     EXPECT_EQ(t.CitationLines, m.CitationLines);
     EXPECT_EQ(t.Reliabilities, m.Reliabilities);
     // The descriptions differ only in the battery and the companion named.

@@ -1,0 +1,12 @@
+#pragma once
+// Characters as a user counts them in UTF-8 text: one for each code point, however many
+// bytes it takes (an emoji is one character, four bytes).
+
+#include <cstddef>
+#include <string_view>
+
+std::size_t Utf8CharacterCount(std::string_view text);
+
+// The bytes that the first `count` characters of the text take (all of them when it holds
+// fewer), so that a cut there never splits a character.
+std::size_t Utf8PrefixBytes(std::string_view text, std::size_t count);
