@@ -55,18 +55,25 @@ bool IsNumber(const std::string& field, char delimiter) {
     return !ParseFieldValue(text, "", prompts).InputErrorFlag;
 }
 
-// Without a header, the first record is numbers: all of them (five scores, or an id and
-// five), or all but the first (an id that is not a number).
-std::optional<ColumnLayout> HeaderlessLayout(const CsvRecord& first, char delimiter) {
+bool NamesAColumn(const std::string& field, const IndexNames& names) {
+    const std::string name = Lowered(Trimmed(field));
+    return name == "id" || std::any_of(names.begin(), names.end(), [&](const std::string& index) {
+               return name == Lowered(index);
+           });
+}
+
+// The first record is a header when it names a column, or when no field of it is a number.
+// Otherwise it is the first case: five scores, or an id and five scores.
+std::optional<ColumnLayout> HeaderlessLayout(const CsvRecord& first, const IndexNames& names,
+                                             char delimiter) {
     const auto fields = first.Fields.begin();
     const auto end = fields + static_cast<std::ptrdiff_t>(first.FieldCount);
+    const auto namesAColumn = [&](const std::string& field) { return NamesAColumn(field, names); };
     const auto isNumber = [&](const std::string& field) { return IsNumber(field, delimiter); };
-    const bool allButFirst = first.FieldCount >= 2 && std::all_of(fields + 1, end, isNumber);
-    if (!allButFirst) {
+    if (std::any_of(fields, end, namesAColumn) || std::none_of(fields, end, isNumber)) {
         return std::nullopt;
     }
-    const bool withId =
-        first.FieldCount > static_cast<std::size_t>(ScoreFieldCount) || !isNumber(*fields);
+    const bool withId = first.FieldCount > static_cast<std::size_t>(ScoreFieldCount);
     ColumnLayout layout;
     const std::size_t offset = withId ? 1 : 0;
     if (withId) {
@@ -234,7 +241,8 @@ bool ScoreBatch(std::FILE* input, const BatchSettings& settings,
         throw BatchStopped(settings.SourceName + ": the file holds no cases (it is empty)");
     }
     const char delimiter = reader.Delimiter();
-    const std::optional<ColumnLayout> headerless = HeaderlessLayout(*first, delimiter);
+    const std::optional<ColumnLayout> headerless =
+        HeaderlessLayout(*first, settings.Names, delimiter);
     const ColumnLayout layout = headerless ? *headerless : HeaderLayout(*first, settings);
 
     BatchWriter writer(write);

@@ -23,11 +23,12 @@
 namespace {
 
 // The worksheet's notes field: its caption, its size limit, its font and the width its
-// text wraps at (pixels inside its frame, scroll bar and margins).
+// text wraps at: 666 pixels less its frame, its scroll bar in the toolkit's own style and
+// its margins (the exactness test compares the wrapped lines with the field's own).
 const std::string NotesCaption = "User's Notes:";
 constexpr qsizetype NotesMaxLength = 250;  // characters
 constexpr int NotesPixelHeight = 12;
-constexpr int NotesTextWidth = 642;
+constexpr int NotesTextWidth = 646;
 
 constexpr std::size_t OutputBufferBytes = 1 << 16;
 
