@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command_line/CsvRecords.h"
+#include "platform/IoError.h"
 #include "template/Metrics_Papers.h"
 #include "template/ResultsReport.h"
 
@@ -255,8 +256,13 @@ bool ScoreBatch(std::FILE* input, const BatchSettings& settings,
     if (headerless) {
         allScored = run.Row(*first, layout, delimiter);
     }
-    while (const CsvRecord* record = reader.Next()) {
-        allScored = run.Row(*record, layout, delimiter) && allScored;
+    try {
+        while (const CsvRecord* record = reader.Next()) {
+            allScored = run.Row(*record, layout, delimiter) && allScored;
+        }
+    } catch (const IoError&) {
+        writer.Flush();  // the rows scored before the input failed go out, in order
+        throw;
     }
     writer.Flush();
     return allScored;

@@ -50,7 +50,9 @@ char DetectDelimiter(const std::string& line) {
 
 CsvRecordReader::CsvRecordReader(std::FILE* input, std::string sourceName)
     : m_input(input), m_sourceName(std::move(sourceName)), m_parser(std::make_unique<Parser>()) {
-    if (csv_init(&m_parser->State, 0) != 0) {
+    // Strict: a quote inside an unquoted field or after a closing quote, and a quoted field
+    // still open at the end, stop the reading instead of silently joining later rows.
+    if (csv_init(&m_parser->State, CSV_STRICT | CSV_STRICT_FINI) != 0) {
         throw IoError("Cannot read " + m_sourceName + ": out of memory");
     }
     csv_set_space_func(&m_parser->State, IsBlank);
@@ -86,6 +88,12 @@ void CsvRecordReader::RecordEnded(int /*terminator*/, void* reader) {
     self.m_building.FieldCount = 0;
 }
 
+IoError CsvRecordReader::MalformedAt(std::size_t line) const {
+    return IoError("Cannot read " + m_sourceName + ": line " + std::to_string(line) +
+                   ": the quotes are not closed or stand inside a field (a quote in a quoted "
+                   "field is written twice)");
+}
+
 bool CsvRecordReader::FeedLine() {
     errno = 0;
     const ssize_t length = ::getline(&m_lineBuffer, &m_lineCapacity, m_input);
@@ -111,8 +119,7 @@ bool CsvRecordReader::FeedLine() {
     }
     if (csv_parse(&m_parser->State, line.data(), line.size(), FieldEnded, RecordEnded, this) !=
         line.size()) {
-        throw IoError("Cannot read " + m_sourceName + ": " +
-                      csv_strerror(csv_error(&m_parser->State)));
+        throw MalformedAt(m_lineNumber);
     }
     return true;
 }
@@ -127,7 +134,9 @@ const CsvRecord* CsvRecordReader::Next() {
         if (!FeedLine()) {
             m_ended = true;
             // A last record without a line break, or an open quote at the end.
-            csv_fini(&m_parser->State, FieldEnded, RecordEnded, this);
+            if (csv_fini(&m_parser->State, FieldEnded, RecordEnded, this) != 0) {
+                throw MalformedAt(m_recordStart);
+            }
         }
     }
     return &m_ready[m_served++];

@@ -40,6 +40,7 @@ private:
     static void FieldEnded(void* text, std::size_t length, void* reader);
     static void RecordEnded(int terminator, void* reader);
     bool FeedLine();
+    class IoError MalformedAt(std::size_t line) const;
 
     std::FILE* m_input;
     std::string m_sourceName;

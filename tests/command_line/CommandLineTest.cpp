@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <charconv>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,17 @@
 #include "FakePrompts.h"
 #include "FileTools.h"
 #include "TestData.h"
+#include "platform/NumberFormat.h"
 #include "programs/ScaleProfile.h"
 #include "template/ScoreComputation.h"
 
 namespace {
 
 const std::string Tolvane = TOLVANE_EXECUTABLE;
+
+std::string Trimmed(const std::string& text) {
+    return text.substr(text.find_first_not_of('\n'), text.find_last_not_of('\n') + 1);
+}
 const std::string Merrowin = MERROWIN_EXECUTABLE;
 
 // The worked example (scores 100, 85, 115, 70, 130), each index's score, limits and ranks
@@ -147,6 +154,20 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
         {"a header that names none of the columns", Tolvane, "Name,Verbal\nA,100\n", "",
          "tolvane: in.csv:1: the header has no column VCI, POI, WMI, PSI, FSIQ (it needs VCI, POI, "
          "WMI, PSI and FSIQ, and may have id)\n",
+         2},
+        {"a quote inside a field stops the reading at its line", Tolvane,
+         "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n\"B \\\"x\\\"\",100,85,115,70,130\n"
+         "C,100,85,115,70,130\n",
+         TolvaneHeader + "A," + WorkedExample + "\n",
+         "tolvane: Cannot read in.csv: line 3: the quotes are not closed or stand inside a field "
+         "(a quote in a quoted field is written twice).\n",
+         2},
+        {"a quote left open stops the reading at its line", Tolvane,
+         "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n\"B,100,85,115,70,130\nC,100,85,115,70,"
+         "130\n",
+         TolvaneHeader + "A," + WorkedExample + "\n",
+         "tolvane: Cannot read in.csv: line 3: the quotes are not closed or stand inside a field "
+         "(a quote in a quoted field is written twice).\n",
          2},
         {"header without all five indexes", Tolvane, "id,VCI,POI,WMI,PSI\nA,100,85,115,70\n", "",
          "tolvane: in.csv:1: the header has no column FSIQ (it needs VCI, POI, WMI, PSI and FSIQ, "
@@ -368,6 +389,67 @@ TEST_F(CommandLineFiles, OutputIsWholeOrAbsentAndAnEarlierFileSurvivesAFailure) 
     EXPECT_EQ(saved.Out, "");
     EXPECT_EQ(ReadBack(report), std::regex_replace(ReadFixture("tolvane_worked_example.txt"),
                                                    std::regex("\n"), "\r\n"));
+}
+
+TEST_F(CommandLineFiles, JsonLinesReportAndUnroundedFormats) {
+    const std::string twoCases =
+        "id,VCI,POI,WMI,PSI,FSIQ\n\"A \"\"x\"\"\",100,85,115,70,130\n"
+        "B,100,85,115,70,130\nC,100,85,115,70,999\n";
+    const std::string in = Write("in.csv", twoCases);
+
+    // JSON Lines: the CSV's fields and numbers, by the CSV header's names.
+    const CommandLineRun json = RunProgram(Tolvane, {"--batch", in, "--format", "jsonl"});
+    EXPECT_EQ(json.Status, 1);
+    std::vector<std::string> names;
+    {
+        std::istringstream header(TolvaneHeader.substr(3, TolvaneHeader.size() - 4));
+        for (std::string name; std::getline(header, name, ',');) {
+            names.push_back(name);
+        }
+    }
+    std::vector<std::string> values;
+    {
+        std::istringstream row(WorkedExample);
+        for (std::string value; std::getline(row, value, ',');) {
+            values.push_back(value);
+        }
+    }
+    ASSERT_EQ(names.size(), values.size());
+    std::string members;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        members += ",\"" + names[i] + "\":" + values[i];
+    }
+    EXPECT_EQ(json.Out, "{\"id\":\"A \\\"x\\\"\"" + members + "}\n{\"id\":\"B\"" + members + "}\n");
+
+    // The report: the viewer's text after the two Computes, a line of hyphens between.
+    const std::string one = ReadFixture("tolvane_worked_example.txt");
+    const CommandLineRun report = RunProgram(Tolvane, {"--batch", in, "--format", "report"});
+    EXPECT_EQ(report.Status, 1);
+    EXPECT_EQ(report.Out, one + std::string(101, '-') + "\n" + one);
+    const CommandLineRun saved =
+        RunProgram(Tolvane, {"--batch", in, "--format", "report", "--output", Path("r.txt")});
+    EXPECT_EQ(saved.Status, 1);
+    EXPECT_EQ(ReadBack(Path("r.txt")), std::regex_replace(report.Out, std::regex("\n"), "\r\n"));
+
+    // Unrounded: the shortest text of each double, which the report's rounding turns into
+    // the rounded file's text.
+    const CommandLineRun exact =
+        RunProgram(Tolvane, {"--batch", "-", "--unrounded"}, "100,85,115,70,130\n");
+    EXPECT_EQ(exact.Status, 0);
+    ASSERT_EQ(exact.Out.substr(0, TolvaneHeader.size()), TolvaneHeader);
+    std::istringstream row(Trimmed(exact.Out.substr(TolvaneHeader.size() + 2)));  // after "1,"
+    std::size_t i = 0;
+    bool longer = false;
+    for (std::string text; std::getline(row, text, ',') && i < values.size(); ++i) {
+        double value = 0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+        ASSERT_EQ(read.ptr, text.data() + text.size()) << text;
+        const int decimals = i % 6 < 3 ? 0 : 2;
+        EXPECT_EQ(FormatFixed(value, 0, decimals, '.'), Trimmed(values[i])) << text;
+        longer = longer || text.size() > values[i].size() + 2;
+    }
+    EXPECT_EQ(i, values.size());
+    EXPECT_TRUE(longer) << "no number carried more digits than the report shows";
 }
 
 }  // namespace
