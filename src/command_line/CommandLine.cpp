@@ -63,14 +63,12 @@ std::string HelpText(const CommandLineProgram& program) {
            "  --output FILE      write the output to FILE, whole or not at all (a report\n"
            "                     as Save Output writes it, lines ending in CR LF)\n"
            "  --pdf FILE         write the report as a PDF document, as Save Output does\n"
-           "  --batch FILE|-     a CSV file of cases (- for standard input): comma,\n"
-           "                     semicolon or tab; with a header naming the columns " +
-           names[0] +
-           ",\n"
+           "  --batch FILE|-     a CSV file of cases (- for standard input), separated by\n"
+           "                     commas, semicolons or tabs: a header names the columns\n"
            "                     " +
-           names[1] + ", " + names[2] + ", " + names[3] + ", " + names[4] +
-           " and optionally id, or without one five scores\n"
-           "                     or an id and five scores on each line\n"
+           names[0] + ", " + names[1] + ", " + names[2] + ", " + names[3] + ", " + names[4] +
+           " and optionally id; without one, each\n"
+           "                     line holds five scores, or an id and five scores\n"
            "  --format FORMAT    csv (default): id, then for each index its score, lower\n"
            "                     and upper limit, percentile rank and the ranks of both\n"
            "                     limits; jsonl: one JSON object per case; report: the\n"

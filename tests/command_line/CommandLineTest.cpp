@@ -60,8 +60,7 @@ std::string WorksheetMessage(const ScaleProfile& profile,
 class CommandLineFiles : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path =
-            QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
+        std::string path = QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -364,7 +363,7 @@ TEST_F(CommandLineFiles, OutputIsWholeOrAbsentAndAnEarlierFileSurvivesAFailure) 
     }
     const std::string large = Write("large.csv", many);
     {
-        FileSizeLimit limit(64 * 1024);
+        FileSizeLimit limit(rlim_t{64} * 1024);
         const CommandLineRun full = RunProgram(Tolvane, {"--batch", large, "--output", output});
         EXPECT_EQ(full.Status, 2);
         EXPECT_NE(full.Err.find("tolvane: Cannot write " + output + ": File too large"),
