@@ -47,8 +47,11 @@ std::string HelpText(const CommandLineProgram& program) {
     const std::string scoreList =
         names[0] + "," + names[1] + "," + names[2] + "," + names[3] + "," + names[4];
     return "Usage: " + n + "\n" + "  or:  " + n + " --scores " + scoreList +
-           " [--notes TEXT] [--output FILE] [--pdf FILE]\n" + "  or:  " + n +
-           " --batch FILE|- [--format csv|jsonl|report] [--unrounded] [--output FILE]\n" +
+           "\n"
+           "                 [--notes TEXT] [--output FILE] [--pdf FILE]\n" +
+           "  or:  " + n +
+           " --batch FILE|- [--format csv|jsonl|report]\n"
+           "                 [--unrounded] [--output FILE]\n" +
            "\n"
            "Without options the worksheet window opens. With them, the scores are checked\n"
            "and computed as the worksheet's Compute does, with no window and no display;\n"
@@ -67,8 +70,9 @@ std::string HelpText(const CommandLineProgram& program) {
            "                     commas, semicolons or tabs: a header names the columns\n"
            "                     " +
            names[0] + ", " + names[1] + ", " + names[2] + ", " + names[3] + ", " + names[4] +
-           " and optionally id; without one, each\n"
-           "                     line holds five scores, or an id and five scores\n"
+           " and optionally id; without\n"
+           "                     one, each line holds five scores, or an id and five\n"
+           "                     scores\n"
            "  --format FORMAT    csv (default): id, then for each index its score, lower\n"
            "                     and upper limit, percentile rank and the ranks of both\n"
            "                     limits; jsonl: one JSON object per case; report: the\n"
