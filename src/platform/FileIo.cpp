@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -366,8 +367,15 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
                   " bytes");
 }
 
-void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
-                         NewFileReaders readers) {
+namespace {
+
+// The one replacement both forms share: `produce` writes the new contents through the
+// writer it is given. `wholeBytes`, when the contents are known whole beforehand, may be
+// written in place where the folder takes no temporary file; a streamed replacement never
+// is, since a failure part-way would leave the earlier file cut short.
+void ReplaceWith(const std::string& path, LinkAtPath links, NewFileReaders readers,
+                 const std::string* wholeBytes,
+                 const std::function<void(const ContentsWriter&)>& produce) {
     const std::string target = ReplacementTarget(path, links);
     struct stat existing {};
     const bool exists = ::lstat(target.c_str(), &existing) == 0;
@@ -390,8 +398,9 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes, Link
     PendingFile pending = OpenPendingFile(targetPath);
     if (!pending.file.IsOpen()) {
         const int createErrno = pending.openErrno;
-        if (existingRegular && (createErrno == EACCES || createErrno == EPERM)) {
-            WriteInPlace(target, path, bytes);
+        if (wholeBytes != nullptr && existingRegular &&
+            (createErrno == EACCES || createErrno == EPERM)) {
+            WriteInPlace(target, path, *wholeBytes);
             return;
         }
         throw IoErrorFromErrno("Cannot write", path, createErrno);
@@ -400,8 +409,17 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes, Link
         pending.Discard();
         return IoErrorFromErrno("Cannot write", path, errnum != 0 ? errnum : EIO);
     };
-    if (!WriteAll(pending.file.Get(), bytes) || ::fchmod(pending.file.Get(), mode) != 0 ||
-        ::fdatasync(pending.file.Get()) != 0) {
+    try {
+        produce([&](const std::string& bytes) {
+            if (!WriteAll(pending.file.Get(), bytes)) {
+                throw IoErrorFromErrno("Cannot write", path, errno != 0 ? errno : EIO);
+            }
+        });
+    } catch (...) {
+        pending.Discard();
+        throw;
+    }
+    if (::fchmod(pending.file.Get(), mode) != 0 || ::fdatasync(pending.file.Get()) != 0) {
         throw failed(errno);
     }
     if (!pending.PutInPlace(target)) {
@@ -411,6 +429,19 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes, Link
         throw IoErrorFromErrno(renameFailed ? "Cannot replace" : "Cannot write", path,
                                placeErrno != 0 ? placeErrno : EIO);
     }
+}
+
+}  // namespace
+
+void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
+                         NewFileReaders readers) {
+    ReplaceWith(path, links, readers, &bytes, [&](const ContentsWriter& write) { write(bytes); });
+}
+
+void ReplaceFileContentsStreamed(const std::string& path, LinkAtPath links,
+                                 const std::function<void(const ContentsWriter&)>& produce,
+                                 NewFileReaders readers) {
+    ReplaceWith(path, links, readers, nullptr, produce);
 }
 
 std::string TemporaryNamePrefix(const std::string& fileName) {

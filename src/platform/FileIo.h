@@ -8,6 +8,7 @@
 // is locked while it is written, so that no other running copy's clean-up removes it.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,18 @@ enum class NewFileReaders {
 // are removed first (see RemoveStaleTemporaries).
 void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
                          NewFileReaders readers = NewFileReaders::AsTheCreationMaskAllows);
+
+// What a streamed replacement hands its producer: each call appends these bytes to the
+// new file. Throws IoError when they cannot be written.
+using ContentsWriter = std::function<void(const std::string& bytes)>;
+
+// As ReplaceFileContents, with the contents written piece by piece by `produce`, so that
+// they need never be held whole: the new file is put in place only when `produce` returns,
+// and an error it throws (or a failed write) leaves any earlier file untouched and is
+// thrown on. Never written in place: a folder that takes no new file is an error.
+void ReplaceFileContentsStreamed(const std::string& path, LinkAtPath links,
+                                 const std::function<void(const ContentsWriter&)>& produce,
+                                 NewFileReaders readers = NewFileReaders::AsTheCreationMaskAllows);
 
 // The start of the name a replacement of the file gives its temporary file, where the file
 // system cannot keep it unnamed: ".<file name>.tmp-" and six letters or digits.

@@ -12,6 +12,7 @@ ScaleProfile MakeMerrowinProfile() {
         "MERROWIN.EXE: Confidence limits for the WISC-IV expressed as percentile ranks";
     p.EntriesFileName = "MERROWIN.txt";
     p.Description = DescriptionFor("WISC-IV", "TOLVANE.exe", "WAIS-III");
+    p.IndexShortNames = {"VCI", "PRI", "WMI", "PSI", "FSIQ"};
     p.FieldLabels = {
         "Verbal Comprehension Index score:", "Perceptual Reasoning Index score:",
         "Working Memory Index score:", "Processing Speed Index score:", "Full Scale IQ score"};

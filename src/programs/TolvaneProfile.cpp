@@ -11,6 +11,7 @@ ScaleProfile MakeTolvaneProfile() {
         "TOLVANE.EXE: Confidence limits for the WAIS-III expressed as percentile ranks";
     p.EntriesFileName = "TOLVANE.txt";
     p.Description = DescriptionFor("WAIS-III", "MERROWIN.exe", "WISC-IV");
+    p.IndexShortNames = {"VCI", "POI", "WMI", "PSI", "FSIQ"};
     p.FieldLabels = {
         "Verbal Comprehension Index score:", "Perceptual Organization Index score:",
         "Working Memory Index score:", "Processing Speed Index score:", "Full Scale IQ score"};

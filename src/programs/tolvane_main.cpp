@@ -1,9 +1,14 @@
+#include "command_line/CommandLine.h"
 #include "programs/TolvaneProfile.h"
-#include "scale_profile/ScaleProfile.h"
 #include "template_forms/TemplateProgram.h"
 
-// TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores.
+// TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores. With options
+// it scores from the command line and opens no window.
 int main(int argc, char** argv) {
+    const CommandLineProgram commandLine{TolvaneProfile(), "tolvane", PROGRAM_VERSION};
+    if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {
+        return *status;
+    }
     return RunTemplateProgram(argc, argv, TolvaneProfile(), "TOLVANE",
                               "org.scorecalculators.Tolvane");
 }

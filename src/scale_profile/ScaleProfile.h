@@ -25,6 +25,8 @@ struct ScaleProfile {
     std::string EntriesFileName;
     std::string Description;
     std::array<std::string, ScoreFieldCount> FieldLabels;
+    // The indexes' short names ("VCI", ..., "FSIQ"), by which a file of cases names its columns.
+    std::array<std::string, ScoreFieldCount> IndexShortNames;
     std::array<ScoreRange, ScoreFieldCount> FieldRanges;
     std::array<std::string, 3> CitationLines;
     double Mean = 100;              // index-score scale

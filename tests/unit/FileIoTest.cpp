@@ -387,6 +387,62 @@ TEST_F(FileIoTest, FailedWriteLeavesTheEarlierFileWholeAndNoTemporary) {
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"kept.txt"});
 }
 
+// A streamed replacement: the pieces joined, put in place only when the producer is done;
+// a producer that fails, or a piece that cannot be written, leaves the earlier file whole;
+// and a folder that takes no new file is an error, never a write in place.
+TEST_F(FileIoTest, AStreamedReplacementIsWholeOrAbsent) {
+    const std::string path = PathOf("streamed.txt");
+    ReplaceFileContents(path, "earlier", LinkAtPath::Follow);
+    ReplaceFileContentsStreamed(path, LinkAtPath::Follow, [&](const ContentsWriter& write) {
+        write("first ");
+        EXPECT_EQ(ReadBack(path), "earlier");  // nothing shows before the end
+        write("second");
+    });
+    EXPECT_EQ(ReadBack(path), "first second");
+
+    const std::string stopped = ErrorOf([&] {
+        ReplaceFileContentsStreamed(path, LinkAtPath::Follow, [](const ContentsWriter& write) {
+            write("part of it");
+            throw IoError("Cannot read the input");
+        });
+    });
+    EXPECT_EQ(stopped, "Cannot read the input");
+    EXPECT_EQ(ReadBack(path), "first second");
+
+    std::string full;
+    {
+        const FileSizeLimit fullDisk(8);
+        full = ErrorOf([&] {
+            ReplaceFileContentsStreamed(path, LinkAtPath::Follow, [](const ContentsWriter& write) {
+                write("12345");
+                write("67890");
+            });
+        });
+    }
+    EXPECT_EQ(full, "Cannot write " + path + ": File too large");
+    EXPECT_EQ(ReadBack(path), "first second");
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"streamed.txt"});
+
+    fs::permissions(path, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                             fs::perms::others_exec));
+    fs::permissions(m_dir, geteuid() == 0 ? fs::perms::owner_all | fs::perms::group_read |
+                                                fs::perms::group_exec | fs::perms::others_read |
+                                                fs::perms::others_exec
+                                          : fs::perms::owner_read | fs::perms::owner_exec);
+    const int status = RunAsOrdinaryUser([&] {
+        try {
+            ReplaceFileContentsStreamed(path, LinkAtPath::Follow,
+                                        [](const ContentsWriter& write) { write("in place"); });
+        } catch (const IoError& error) {
+            return std::string(error.what()).ends_with(": Permission denied") ? 0 : 2;
+        }
+        return 1;
+    });
+    fs::permissions(m_dir, fs::perms::owner_all);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBack(path), "first second");
+}
+
 TEST_F(FileIoTest, OnlyARegularFileIsEverReplaced) {
     ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
     fs::create_directory(PathOf("folder"));

@@ -1,0 +1,209 @@
+// The command line's file of cases against its floor: one million generated cases (whole
+// scores, and scores with one decimal) read and written as CSV, once scored and once only
+// read and written without computing, the two alternating; the worst case, where no two
+// scores are alike; and the program's peak memory at 1,000 and 1,000,000 rows.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "command_line/BatchScoring.h"
+#include "command_line/CsvRecords.h"
+#include "programs/TolvaneProfile.h"
+#include "scale_profile/ScaleProfile.h"
+
+extern char** environ;  // NOLINT: POSIX's, for the spawned program
+
+namespace {
+
+constexpr int MillionRows = 1000000;
+constexpr int DistinctRows = 10000;  // the worst case is slow: per row is what counts
+
+enum class Scores { Whole, OneDecimal, AllDistinct };
+
+// Cases as a study's file holds them: an id and five scores in each field's range.
+std::string GeneratedCases(int rows, Scores kind) {
+    const ScaleProfile& profile = TolvaneProfile();
+    std::mt19937 random(20261216);
+    std::string text = "id,VCI,POI,WMI,PSI,FSIQ\n";
+    for (int row = 1; row <= rows; ++row) {
+        text += 'P';
+        text += std::to_string(row);
+        for (const ScoreRange& range : profile.FieldRanges) {
+            // Whole: 1 step a point; one decimal: 10; all distinct: a fraction of its own
+            // to nine places, never met again.
+            const int scale = kind == Scores::Whole ? 1 : 10;
+            std::uniform_int_distribution<int> pick(range.Lower * scale, (range.Upper - 1) * scale);
+            const int value = pick(random);
+            text += ',';
+            text += std::to_string(value / scale);
+            if (kind == Scores::OneDecimal) {
+                text += '.';
+                text += std::to_string(value % scale);
+            } else if (kind == Scores::AllDistinct) {
+                text += '.';
+                text += std::to_string(100000000 + row * 7 + (&range - &profile.FieldRanges[0]));
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+const std::string& Cases(Scores kind) {
+    static const std::string whole = GeneratedCases(MillionRows, Scores::Whole);
+    static const std::string oneDecimal = GeneratedCases(MillionRows, Scores::OneDecimal);
+    static const std::string distinct = GeneratedCases(DistinctRows, Scores::AllDistinct);
+    return kind == Scores::Whole ? whole : kind == Scores::OneDecimal ? oneDecimal : distinct;
+}
+
+// Output goes where a pipe to another program would take it: written, then dropped.
+struct NullOutput {
+    NullOutput() : file(std::fopen("/dev/null", "wb")) {}
+    ~NullOutput() { std::fclose(file); }
+    NullOutput(const NullOutput&) = delete;
+    NullOutput& operator=(const NullOutput&) = delete;
+    std::FILE* file;
+};
+
+void RunScored(benchmark::State& state, Scores kind) {
+    const std::string& cases = Cases(kind);
+    NullOutput output;
+    const std::function<void(const std::string&)> write = [&](const std::string& bytes) {
+        std::fwrite(bytes.data(), 1, bytes.size(), output.file);
+    };
+    std::ostringstream errors;
+    const BatchSettings settings{TolvaneProfile(),
+                                 TolvaneProfile().IndexShortNames,
+                                 BatchFormat::Csv,
+                                 NumberStyle::Rounded,
+                                 '.',
+                                 "tolvane",
+                                 "cases"};
+    for ([[maybe_unused]] auto _ : state) {
+        std::FILE* input = fmemopen(const_cast<char*>(cases.data()), cases.size(), "r");
+        const bool all = ScoreBatch(input, settings, write, errors);
+        std::fclose(input);
+        if (!all) {
+            state.SkipWithError("a generated case failed its check");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            (kind == Scores::AllDistinct ? DistinctRows : MillionRows));
+}
+
+// The floor: the same file read through the same reader, and the same CSV written (the
+// header and, for each row, its id and thirty numbers' text), with nothing computed.
+void RunFloor(benchmark::State& state, Scores kind) {
+    const std::string& cases = Cases(kind);
+    NullOutput output;
+    const std::string numbers =
+        ",100,94,106,50.00,34.75,65.25,85,77,93,15.87,6.44,31.51,115,108,122,84.13,69.84,93.06,"
+        "70,60,80,2.28,0.37,9.32,130,126,134,97.72,95.75,98.86";
+    for ([[maybe_unused]] auto _ : state) {
+        std::FILE* input = fmemopen(const_cast<char*>(cases.data()), cases.size(), "r");
+        CsvRecordReader reader(input, "cases");
+        std::string buffer = CsvHeader(TolvaneProfile().IndexShortNames) + '\n';
+        reader.Next();  // the header
+        while (const CsvRecord* record = reader.Next()) {
+            buffer += CsvField(record->Fields[0]);
+            buffer += numbers;
+            buffer += '\n';
+            if (buffer.size() >= (1 << 16)) {
+                std::fwrite(buffer.data(), 1, buffer.size(), output.file);
+                buffer.clear();
+            }
+        }
+        std::fwrite(buffer.data(), 1, buffer.size(), output.file);
+        std::fclose(input);
+    }
+    state.SetItemsProcessed(state.iterations() * MillionRows);
+}
+
+// The program's own peak resident memory while it scores a file of `rows` cases from its
+// standard input into /dev/null.
+void PeakMemory(benchmark::State& state) {
+    const auto rows = static_cast<int>(state.range(0));
+    char path[] = "/tmp/cases-XXXXXX";
+    const int fd = ::mkstemp(path);
+    {
+        const std::string cases = GeneratedCases(rows, Scores::OneDecimal);
+        if (::write(fd, cases.data(), cases.size()) != static_cast<ssize_t>(cases.size())) {
+            state.SkipWithError("cannot write the cases");
+        }
+    }
+    ::close(fd);
+    // The spawned program starts on this process's memory until it execs, and its peak
+    // counts this process's peak: brought down to what this process holds now (little,
+    // as this runs before the other benchmarks make their cases).
+    std::ofstream("/proc/self/clear_refs") << "5";
+    long peakKiB = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, path, O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        char program[] = TOLVANE_EXECUTABLE;
+        char batch[] = "--batch";
+        char dash[] = "-";
+        char* argv[] = {program, batch, dash, nullptr};
+        pid_t child = 0;
+        if (posix_spawn(&child, program, &actions, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start the program");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        ::wait4(child, &status, 0, &usage);
+        posix_spawn_file_actions_destroy(&actions);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+        }
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    ::unlink(path);
+    state.counters["peak_KiB"] = static_cast<double>(peakKiB);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("BM_PeakMemory/rows", PeakMemory)
+        ->Arg(1000)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    // Floor and scored runs alternate, so that a change in the machine's load falls on both.
+    constexpr int Rounds = 3;
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string suffix = "/round:" + std::to_string(round);
+        for (const auto& [name, kind] :
+             {std::pair{"whole", Scores::Whole}, std::pair{"one_decimal", Scores::OneDecimal}}) {
+            benchmark::RegisterBenchmark(("BM_FloorCsvToCsv/" + std::string(name) + suffix).c_str(),
+                                         RunFloor, kind)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+            benchmark::RegisterBenchmark(("BM_ScoreCsvToCsv/" + std::string(name) + suffix).c_str(),
+                                         RunScored, kind)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    }
+    benchmark::RegisterBenchmark("BM_ScoreCsvToCsv/all_distinct_10000_rows", RunScored,
+                                 Scores::AllDistinct)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,386 @@
+#include "command_line/CommandLine.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFont>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <variant>
+
+#include "command_line/BatchScoring.h"
+#include "platform/FileIo.h"
+#include "platform/IoError.h"
+#include "platform_qt/Fonts.h"
+#include "platform_qt/QtTextPrinter.h"
+#include "platform_qt/RegionalSettings.h"
+#include "template/ResultsReport.h"
+#include "template/Utf8Characters.h"
+
+namespace {
+
+// The worksheet's notes field: its caption, its size limit, its font and the width its
+// text wraps at: 666 pixels less its frame, its scroll bar in the toolkit's own style and
+// its margins (the exactness test compares the wrapped lines with the field's own).
+const std::string NotesCaption = "User's Notes:";
+constexpr qsizetype NotesMaxLength = 250;  // characters
+constexpr int NotesPixelHeight = 12;
+constexpr int NotesTextWidth = 646;
+
+constexpr std::size_t OutputBufferBytes = 1 << 16;
+
+std::array<char, 10> OffscreenOption = {"-platform"};
+std::array<char, 10> OffscreenName = {"offscreen"};
+
+// Thrown for a command line that cannot be followed: one line and the hint to --help.
+class Misuse : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string HelpText(const CommandLineProgram& program) {
+    const std::string& n = program.Name;
+    const IndexNames& names = program.Profile.IndexShortNames;
+    const std::string scoreList =
+        names[0] + "," + names[1] + "," + names[2] + "," + names[3] + "," + names[4];
+    return "Usage: " + n + "\n" + "  or:  " + n + " --scores " + scoreList +
+           "\n"
+           "                 [--notes TEXT] [--output FILE] [--pdf FILE]\n" +
+           "  or:  " + n +
+           " --batch FILE|- [--format csv|jsonl|report]\n"
+           "                 [--unrounded] [--output FILE]\n" +
+           "\n"
+           "Without options the worksheet window opens. With them, the scores are checked\n"
+           "and computed as the worksheet's Compute does, with no window and no display;\n"
+           "the worksheet's entries file is neither read nor written.\n"
+           "\n"
+           "  --scores LIST      one case: five scores, " +
+           scoreList +
+           ",\n"
+           "                     decimals with a point; prints the report as the results\n"
+           "                     viewer shows it\n"
+           "  --notes TEXT       the User's Notes of that report\n"
+           "  --output FILE      write the output to FILE, whole or not at all (a report\n"
+           "                     as Save Output writes it, lines ending in CR LF)\n"
+           "  --pdf FILE         write the report as a PDF document, as Save Output does\n"
+           "  --batch FILE|-     a CSV file of cases (- for standard input), separated by\n"
+           "                     commas, semicolons or tabs: a header names the columns\n"
+           "                     " +
+           names[0] + ", " + names[1] + ", " + names[2] + ", " + names[3] + ", " + names[4] +
+           " and optionally id; without\n"
+           "                     one, each line holds five scores, or an id and five\n"
+           "                     scores\n"
+           "  --format FORMAT    csv (default): id, then for each index its score, lower\n"
+           "                     and upper limit, percentile rank and the ranks of both\n"
+           "                     limits; jsonl: one JSON object per case; report: the\n"
+           "                     results viewer's text\n"
+           "  --unrounded        csv and jsonl: each number as the shortest text that reads\n"
+           "                     back to the same value, instead of the report's rounding\n"
+           "  -h, --help         show this help and exit\n"
+           "  -V, --version      show the version and exit\n"
+           "\n"
+           "Exit status: 0 all scored; 1 a score or a row failed its check (each told on\n"
+           "standard error with its line, column and message); 2 misuse, or a file that\n"
+           "could not be read or written.\n";
+}
+
+// The only value of an option, or nothing when it is not given; twice is misuse.
+std::optional<QString> SingleValue(const QCommandLineParser& parser, const QString& name) {
+    const QStringList values = parser.values(name);
+    if (values.isEmpty()) {
+        return std::nullopt;
+    }
+    if (values.size() > 1) {
+        throw Misuse("option '--" + name.toStdString() + "' given more than once");
+    }
+    return values.front();
+}
+
+// The toolkit's notices (fonts, the offscreen platform) are not the command line's output.
+void QuietMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << text.toStdString() << '\n';
+    }
+}
+
+void WriteStandardOutput(const std::string& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
+        throw IoError(std::string("Cannot write standard output: ") +
+                      std::strerror(errno != 0 ? errno : EIO));
+    }
+}
+
+void FinishStandardOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        throw IoError(std::string("Cannot write standard output: ") +
+                      std::strerror(errno != 0 ? errno : EIO));
+    }
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') {
+            bytes += '\r';
+        }
+        bytes += c;
+    }
+    return bytes;
+}
+
+std::string CheckedNotes(const QString& given) {
+    QString notes = given;
+    notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar c : notes) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) {
+            throw Misuse("the notes may not hold control characters");
+        }
+    }
+    std::string text = notes.toStdString();
+    if (Utf8CharacterCount(text) > static_cast<std::size_t>(NotesMaxLength)) {
+        throw Misuse("the notes hold at most " + std::to_string(NotesMaxLength) +
+                     " characters, as the worksheet's do");
+    }
+    return text;
+}
+
+int ScoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& program,
+                 char* programPath) {
+    const QStringList pieces =
+        SingleValue(parser, QStringLiteral("scores"))->split(QLatin1Char(','));
+    if (pieces.size() > ScoreFieldCount) {
+        throw Misuse("--scores takes five scores, " + std::to_string(pieces.size()) + " given");
+    }
+    std::array<std::string, ScoreFieldCount> texts;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        texts[static_cast<std::size_t>(i)] = pieces[i].toStdString();
+    }
+    const std::optional<QString> notes = SingleValue(parser, QStringLiteral("notes"));
+    const std::optional<QString> output = SingleValue(parser, QStringLiteral("output"));
+    const std::optional<QString> pdf = SingleValue(parser, QStringLiteral("pdf"));
+    const std::string notesText = notes ? CheckedNotes(*notes) : std::string();
+
+    const char separator = RegionalDecimalSeparator();
+    const auto checked = CheckCaseScores(texts, program.Profile, separator);
+    if (const auto* fault = std::get_if<CaseFault>(&checked)) {
+        std::cerr << program.Name << ": " << MessageOnOneLine(fault->Message) << '\n';
+        return ExitRejected;
+    }
+    RecordingPrompts prompts;
+    const ResultArray results =
+        ComputeIndexResults(std::get<ScoreArray>(checked), program.Profile, prompts);
+    for (const std::string& message : prompts.Messages) {
+        std::cerr << program.Name << ": " << MessageOnOneLine(message) << '\n';
+    }
+    // Fonts and PDF pages need the application object: on the offscreen platform, so
+    // that no display is needed.
+    int qtArgc = 3;
+    std::array<char*, 4> qtArgv = {programPath, OffscreenOption.data(), OffscreenName.data(),
+                                   nullptr};
+    std::optional<QApplication> application;
+    if (!notesText.empty() || pdf) {
+        application.emplace(qtArgc, qtArgv.data());
+    }
+    const std::vector<std::string> notesLines =
+        notesText.empty() ? std::vector<std::string>() : DisplayedNotesLines(notesText);
+    const std::string text = ReportText(program.Profile, results, notesLines, separator);
+    if (output) {
+        ReplaceFileContents(output->toStdString(), WithCrLf(text), LinkAtPath::Follow);
+    }
+    if (pdf) {
+        const std::string document =
+            TextAsPdf(text, program.Profile.ProgramTitle, DocumentPageLayout(std::nullopt));
+        ReplaceFileContents(pdf->toStdString(), document, LinkAtPath::Follow);
+    }
+    if (!output && !pdf) {
+        WriteStandardOutput(text);
+        FinishStandardOutput();
+    }
+    return ExitScored;
+}
+
+int ScoreFile(const QCommandLineParser& parser, const CommandLineProgram& program) {
+    const std::string path = SingleValue(parser, QStringLiteral("batch"))->toStdString();
+    const QString format =
+        SingleValue(parser, QStringLiteral("format")).value_or(QStringLiteral("csv"));
+    BatchFormat batchFormat = BatchFormat::Csv;
+    if (format == QLatin1String("jsonl")) {
+        batchFormat = BatchFormat::JsonLines;
+    } else if (format == QLatin1String("report")) {
+        batchFormat = BatchFormat::Report;
+    } else if (format != QLatin1String("csv")) {
+        throw Misuse("unknown format '" + format.toStdString() + "' (csv, jsonl or report)");
+    }
+    const bool unrounded = parser.isSet(QStringLiteral("unrounded"));
+    if (unrounded && batchFormat == BatchFormat::Report) {
+        throw Misuse("--unrounded is for csv and jsonl; the report has its own rounding");
+    }
+    const std::optional<QString> output = SingleValue(parser, QStringLiteral("output"));
+
+    const bool fromStandardInput = path == "-";
+    std::FILE* input = fromStandardInput ? stdin : std::fopen(path.c_str(), "rb");
+    if (input == nullptr) {
+        throw IoError("Cannot open " + path + ": " + std::strerror(errno));
+    }
+    struct Closer {
+        std::FILE* file;
+        bool owned;
+        ~Closer() {
+            if (owned) {
+                std::fclose(file);
+            }
+        }
+    } closer{input, !fromStandardInput};
+
+    const BatchSettings settings{program.Profile,
+                                 program.Profile.IndexShortNames,
+                                 batchFormat,
+                                 unrounded ? NumberStyle::Unrounded : NumberStyle::Rounded,
+                                 RegionalDecimalSeparator(),
+                                 program.Name,
+                                 fromStandardInput ? std::string("standard input") : path};
+    bool allScored = false;
+    if (output) {
+        // A report in a file is written as Save Output writes it.
+        const bool crLf = batchFormat == BatchFormat::Report;
+        ReplaceFileContentsStreamed(
+            output->toStdString(), LinkAtPath::Follow, [&](const ContentsWriter& write) {
+                const std::function<void(const std::string&)> sink = [&](const std::string& bytes) {
+                    write(crLf ? WithCrLf(bytes) : bytes);
+                };
+                allScored = ScoreBatch(input, settings, sink, std::cerr);
+            });
+    } else {
+        const std::function<void(const std::string&)> sink = WriteStandardOutput;
+        allScored = ScoreBatch(input, settings, sink, std::cerr);
+        FinishStandardOutput();
+    }
+    return allScored ? ExitScored : ExitRejected;
+}
+
+int Run(int argc, char** argv, const CommandLineProgram& program) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(QString::fromLocal8Bit(argv[i]));
+    }
+    QCommandLineParser parser;
+    const auto valued = [&](const char* name, const char* valueName) {
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(),
+                                            QString::fromLatin1(valueName)));
+    };
+    valued("scores", "LIST");
+    valued("notes", "TEXT");
+    valued("output", "FILE");
+    valued("pdf", "FILE");
+    valued("batch", "FILE");
+    valued("format", "FORMAT");
+    parser.addOption(QCommandLineOption(QStringLiteral("unrounded")));
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    parser.addOption(
+        QCommandLineOption(QStringList{QStringLiteral("V"), QStringLiteral("version")}));
+    if (!parser.parse(arguments)) {
+        std::string problem = parser.errorText().toStdString();
+        if (!problem.empty() && problem.back() == '.') {
+            problem.pop_back();  // the hint follows on the line
+        }
+        throw Misuse(problem);
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        WriteStandardOutput(HelpText(program));
+        FinishStandardOutput();
+        return ExitScored;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        WriteStandardOutput(program.Name + " " + program.Version + "\n");
+        FinishStandardOutput();
+        return ExitScored;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        throw Misuse("unexpected argument '" + parser.positionalArguments().front().toStdString() +
+                     "'");
+    }
+    const bool oneCase = parser.isSet(QStringLiteral("scores"));
+    const bool file = parser.isSet(QStringLiteral("batch"));
+    if (oneCase == file) {
+        throw Misuse(oneCase ? "--scores and --batch cannot be given together"
+                             : "give --scores or --batch");
+    }
+    const auto refuse = [&](const char* option, const char* with) {
+        if (parser.isSet(QString::fromLatin1(option))) {
+            throw Misuse(std::string("--") + option + " cannot be given with --" + with);
+        }
+    };
+    if (oneCase) {
+        refuse("format", "scores");
+        refuse("unrounded", "scores");
+        return ScoreOneCase(parser, program, argv[0]);
+    }
+    refuse("notes", "batch");
+    refuse("pdf", "batch");
+    return ScoreFile(parser, program);
+}
+
+}  // namespace
+
+std::vector<std::string> DisplayedNotesLines(const std::string& notes) {
+    QFont font = FixedPitchFont();
+    font.setPixelSize(NotesPixelHeight);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    std::vector<std::string> lines;
+    for (const QString& paragraph : QString::fromStdString(notes).split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(NotesTextWidth);
+            lines.push_back(paragraph.mid(line.textStart(), line.textLength()).toStdString());
+            any = true;
+        }
+        layout.endLayout();
+        if (!any) {
+            lines.push_back(paragraph.toStdString());
+        }
+    }
+    if (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+std::string ReportText(const ScaleProfile& profile, const ResultArray& results,
+                       const std::vector<std::string>& notesLines, char decimalSeparator) {
+    const ReportInput input{profile, results, NotesCaption, notesLines, false, decimalSeparator};
+    std::string text;
+    for (const std::string& line : ResultsReportLines(input)) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+std::optional<int> RunCommandLine(int argc, char** argv, const CommandLineProgram& program) {
+    if (argc <= 1) {
+        return std::nullopt;
+    }
+    qInstallMessageHandler(QuietMessages);
+    static char buffer[OutputBufferBytes];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    try {
+        return Run(argc, argv, program);
+    } catch (const Misuse& misuse) {
+        std::cerr << program.Name << ": " << misuse.what() << "; see '" << program.Name
+                  << " --help'\n";
+    } catch (const BatchStopped& stop) {
+        std::cerr << program.Name << ": " << stop.what() << '\n';
+    } catch (const std::exception& error) {  // IoError: a file that could not be read or written
+        std::cerr << program.Name << ": " << Prompts::WithFullStop(error.what()) << '\n';
+    }
+    return ExitStopped;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The programs' command line: one case (--scores) or a file of cases (--batch) scored as
+// the worksheet's Compute scores them, with its checks, arithmetic and rounding, without a
+// display and without the worksheet's entries file; --help and --version. Decided before
+// any window is made.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command_line/CaseScoring.h"
+#include "scale_profile/ScaleProfile.h"
+
+struct CommandLineProgram {
+    const ScaleProfile& Profile;
+    std::string Name;     // the command ("tolvane"), which starts each message
+    std::string Version;  // "1.0"
+};
+
+// Exit statuses.
+constexpr int ExitScored = 0;
+constexpr int ExitRejected = 1;  // a score, or a row of the file, failed its check
+constexpr int ExitStopped = 2;   // misuse, or a file that could not be read or written
+
+// The notes' lines as the worksheet's notes field shows them: its own line breaks, and the
+// pieces it wraps a longer line into. Needs the application object (fonts).
+std::vector<std::string> DisplayedNotesLines(const std::string& notes);
+
+// The viewer's text after one Compute of these results with these notes: the report's
+// lines, each ended by a line feed.
+std::string ReportText(const ScaleProfile& profile, const ResultArray& results,
+                       const std::vector<std::string>& notesLines, char decimalSeparator);
+
+// Runs the command line given by the arguments (the program's name first); the exit
+// status. Nothing when there are no arguments: the window is to open.
+std::optional<int> RunCommandLine(int argc, char** argv, const CommandLineProgram& program);

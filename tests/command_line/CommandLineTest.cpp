@@ -1,0 +1,456 @@
+// Both programs' command line, run as a user runs it: each input layout, each kind of bad
+// row, the options and their misuse, and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <charconv>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandLineRun.h"
+#include "FakePrompts.h"
+#include "FileTools.h"
+#include "TestData.h"
+#include "platform/NumberFormat.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
+#include "scale_profile/ScaleProfile.h"
+#include "template/ScoreComputation.h"
+
+namespace {
+
+const std::string Tolvane = TOLVANE_EXECUTABLE;
+
+std::string Trimmed(const std::string& text) {
+    return text.substr(text.find_first_not_of('\n'), text.find_last_not_of('\n') + 1);
+}
+const std::string Merrowin = MERROWIN_EXECUTABLE;
+
+// The worked example (scores 100, 85, 115, 70, 130), each index's score, limits and ranks
+// as the report prints them.
+const std::string WorkedExample =
+    "100,94,106,50.00,34.75,65.25,85,77,93,15.87,6.44,31.51,115,108,122,84.13,69.84,93.06,"
+    "70,60,80,2.28,0.37,9.32,130,126,134,97.72,95.75,98.86";
+
+std::string Header(const std::vector<std::string>& names) {
+    std::string header = "id";
+    for (const std::string& name : names) {
+        for (const char* suffix : {"", "_lower", "_upper", "_pr", "_lower_pr", "_upper_pr"}) {
+            header += "," + name + suffix;
+        }
+    }
+    return header + "\n";
+}
+const std::string TolvaneHeader = Header({"VCI", "POI", "WMI", "PSI", "FSIQ"});
+const std::string MerrowinHeader = Header({"VCI", "PRI", "WMI", "PSI", "FSIQ"});
+
+// The message the worksheet's box shows when Compute meets these scores, on one line.
+std::string WorksheetMessage(const ScaleProfile& profile,
+                             const std::array<std::string, ScoreFieldCount>& texts) {
+    FakePrompts prompts;
+    const auto validated = ValidateScoreFields(texts, profile.FieldLabels, profile, prompts, '.');
+    EXPECT_TRUE(std::holds_alternative<RejectedField>(validated));
+    EXPECT_EQ(prompts.Warnings().size(), 1U);
+    const std::string message = prompts.Warnings().empty() ? "" : prompts.Warnings().front();
+    return std::regex_replace(message, std::regex("\r+"), " ");
+}
+
+class CommandLineFiles : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::string path = QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string Path(const std::string& name) const {
+        return QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
+    }
+    QTemporaryDir m_dir;
+};
+
+struct BatchCase {
+    const char* name;
+    std::string program;
+    std::string input;  // the file's bytes
+    std::string out;    // expected standard output
+    std::string err;    // expected standard error
+    int status;
+};
+
+TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
+    const ScaleProfile& t = TolvaneProfile();
+    const std::vector<BatchCase> cases = {
+        {"comma, header", Tolvane, "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n",
+         TolvaneHeader + "A," + WorkedExample + "\n", "", 0},
+        {"semicolon, header", Tolvane, "id;VCI;POI;WMI;PSI;FSIQ\nA;100;85;115;70;130\n",
+         TolvaneHeader + "A," + WorkedExample + "\n", "", 0},
+        {"tab, header", Tolvane, "id\tVCI\tPOI\tWMI\tPSI\tFSIQ\nA\t100\t85\t115\t70\t130\n",
+         TolvaneHeader + "A," + WorkedExample + "\n", "", 0},
+        {"byte-order mark and CR LF", Tolvane,
+         "\xEF\xBB\xBFid,VCI,POI,WMI,PSI,FSIQ\r\nA,100,85,115,70,130\r\n",
+         TolvaneHeader + "A," + WorkedExample + "\n", "", 0},
+        {"last line without a line break", Tolvane, "VCI,POI,WMI,PSI,FSIQ\n100,85,115,70,130",
+         TolvaneHeader + "2," + WorkedExample + "\n", "", 0},
+        {"quoted fields, a comma and a quote in the id", Tolvane,
+         "\"id\",\"VCI\",\"POI\",\"WMI\",\"PSI\",\"FSIQ\"\n"
+         "\"Smith, J. \"\"Jo\"\"\",\"100\",\"85\",\"115\",\"70\",\"130\"\n",
+         TolvaneHeader + "\"Smith, J. \"\"Jo\"\"\"," + WorkedExample + "\n", "", 0},
+        {"a line break inside quotes: the next row's line counts it", Tolvane,
+         "id,VCI,POI,WMI,PSI,FSIQ\n\"two\nlines\",100,85,115,70,130\nB,100,85,x,70,130\n",
+         TolvaneHeader + "\"two\nlines\"," + WorkedExample + "\n",
+         "tolvane: in.csv:4: column 4 (WMI): " +
+             WorksheetMessage(t, {"100", "85", "x", "70", "130"}) + "\n",
+         1},
+        {"header in another order, any case, other columns ignored", Tolvane,
+         "FSIQ,note,psi,Wmi,poi,vci,ID\n130,seen,70,115,85,100,A\n",
+         TolvaneHeader + "A," + WorkedExample + "\n", "", 0},
+        {"header without id: the line number stands for it", Tolvane,
+         "VCI,POI,WMI,PSI,FSIQ\n100,85,115,70,130\n\n100,85,115,70,130\n",
+         TolvaneHeader + "2," + WorkedExample + "\n4," + WorkedExample + "\n", "", 0},
+        {"headerless, five scores", Tolvane, "100,85,115,70,130\n100,85,115,70,130\n",
+         TolvaneHeader + "1," + WorkedExample + "\n2," + WorkedExample + "\n", "", 0},
+        {"headerless, a number as id", Tolvane, "17,100,85,115,70,130\n",
+         TolvaneHeader + "17," + WorkedExample + "\n", "", 0},
+        {"headerless, a text as id", Tolvane, "P-17;100;85;115;70;130\n",
+         TolvaneHeader + "P-17," + WorkedExample + "\n", "", 0},
+        {"MERROWIN's second index", Merrowin, "id,VCI,PRI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n",
+         MerrowinHeader + "A," + WorkedExample + "\n", "", 0},
+        {"each kind of bad row, the others still scored", Tolvane,
+         "id,VCI,POI,WMI,PSI,FSIQ\n"
+         "empty,100,85,,70,130\n"
+         "malformed,100,8x5,115,70,130\n"
+         "range,100,85,115,70,156\n"
+         "few,100,85\n"
+         "good,100,85,115,70,130\n",
+         TolvaneHeader + "good," + WorkedExample + "\n",
+         "tolvane: in.csv:2: column 4 (WMI): " +
+             WorksheetMessage(t, {"100", "85", "", "70", "130"}) +
+             "\ntolvane: in.csv:3: column 3 (POI): " +
+             WorksheetMessage(t, {"100", "8x5", "115", "70", "130"}) +
+             "\ntolvane: in.csv:4: column 6 (FSIQ): " +
+             WorksheetMessage(t, {"100", "85", "115", "70", "156"}) +
+             "\ntolvane: in.csv:5: column 4 (WMI): " +
+             WorksheetMessage(t, {"100", "85", "", "", ""}) + "\n",
+         1},
+        {"a decimal comma is a malformed score where the comma parts the fields", Tolvane,
+         "100,85,115,70,130\n\"100,5\",85,115,70,130\n",
+         TolvaneHeader + "1," + WorkedExample + "\n",
+         "tolvane: in.csv:2: column 1 (VCI): " +
+             WorksheetMessage(t, {"100,5", "85", "115", "70", "130"}) + "\n",
+         1},
+        {"empty file", Tolvane, "", "", "tolvane: in.csv: the file holds no cases (it is empty)\n",
+         2},
+        {"blank lines only", Tolvane, "\n\r\n\n", "",
+         "tolvane: in.csv: the file holds no cases (it is empty)\n", 2},
+        {"header only", Tolvane, "id,VCI,POI,WMI,PSI,FSIQ\n", TolvaneHeader, "", 0},
+        {"headerless, a bad first row is a case", Tolvane,
+         "A,100,85,115,70,1e2\nB,100,85,115,70,130\n", TolvaneHeader + "B," + WorkedExample + "\n",
+         "tolvane: in.csv:1: column 6 (FSIQ): " +
+             WorksheetMessage(t, {"100", "85", "115", "70", "1e2"}) + "\n",
+         1},
+        {"a header that names none of the columns", Tolvane, "Name,Verbal\nA,100\n", "",
+         "tolvane: in.csv:1: the header has no column VCI, POI, WMI, PSI, FSIQ (it needs VCI, POI, "
+         "WMI, PSI and FSIQ, and may have id)\n",
+         2},
+        {"a quote inside a field stops the reading at its line", Tolvane,
+         "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n\"B \\\"x\\\"\",100,85,115,70,130\n"
+         "C,100,85,115,70,130\n",
+         TolvaneHeader + "A," + WorkedExample + "\n",
+         "tolvane: Cannot read in.csv: line 3: the quotes are not closed or stand inside a field "
+         "(a quote in a quoted field is written twice).\n",
+         2},
+        {"a quote left open stops the reading at its line", Tolvane,
+         "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n\"B,100,85,115,70,130\nC,100,85,115,70,"
+         "130\n",
+         TolvaneHeader + "A," + WorkedExample + "\n",
+         "tolvane: Cannot read in.csv: line 3: the quotes are not closed or stand inside a field "
+         "(a quote in a quoted field is written twice).\n",
+         2},
+        {"header without all five indexes", Tolvane, "id,VCI,POI,WMI,PSI\nA,100,85,115,70\n", "",
+         "tolvane: in.csv:1: the header has no column FSIQ (it needs VCI, POI, WMI, PSI and FSIQ, "
+         "and may have id)\n",
+         2},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("in.csv", c.input);
+        const CommandLineRun run =
+            RunProgram(c.program, {"--batch", "in.csv"}, {}, WithoutDisplay(), m_dir.path());
+        EXPECT_EQ(run.Out, c.out);
+        EXPECT_EQ(run.Err, c.err);
+        EXPECT_EQ(run.Status, c.status);
+    }
+}
+
+TEST_F(CommandLineFiles, DecimalCommaReadsAsThePointWhereTheCommaDoesNotPartTheFields) {
+    const std::string withPoints = "id,VCI,POI,WMI,PSI,FSIQ\nA,100.5,85.4,115,70.5,129.9\n";
+    const CommandLineRun reference = RunProgram(Tolvane, {"--batch", "-"}, withPoints);
+    ASSERT_EQ(reference.Status, 0) << reference.Err;
+    EXPECT_NE(reference.Out, TolvaneHeader + "A," + WorkedExample + "\n");
+    for (const char* delimiter : {";", "\t"}) {
+        SCOPED_TRACE(delimiter == std::string(";") ? "semicolon" : "tab");
+        std::string withCommas = "id;VCI;POI;WMI;PSI;FSIQ\nA;100,5;85,4;115;70,5;129,9\n";
+        std::replace(withCommas.begin(), withCommas.end(), ';', delimiter[0]);
+        const CommandLineRun run = RunProgram(Tolvane, {"--batch", "-"}, withCommas);
+        EXPECT_EQ(run.Out, reference.Out);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Status, 0);
+    }
+}
+
+TEST_F(CommandLineFiles, StandardInputAndAnUnreadableFile) {
+    const CommandLineRun piped = RunProgram(Tolvane, {"--batch", "-"}, "100,85,115,x,130\n");
+    EXPECT_EQ(piped.Out, TolvaneHeader);
+    EXPECT_EQ(piped.Err, "tolvane: standard input:1: column 4 (PSI): " +
+                             WorksheetMessage(TolvaneProfile(), {"100", "85", "115", "x", "130"}) +
+                             "\n");
+    EXPECT_EQ(piped.Status, 1);
+
+    const CommandLineRun missing = RunProgram(Tolvane, {"--batch", Path("absent.csv")});
+    EXPECT_EQ(missing.Out, "");
+    EXPECT_EQ(missing.Err,
+              "tolvane: Cannot open " + Path("absent.csv") + ": No such file or directory.\n");
+    EXPECT_EQ(missing.Status, 2);
+
+    const CommandLineRun folder = RunProgram(Tolvane, {"--batch", m_dir.path().toStdString()});
+    EXPECT_EQ(folder.Out, "");
+    EXPECT_EQ(folder.Err,
+              "tolvane: Cannot read " + m_dir.path().toStdString() + ": Is a directory.\n");
+    EXPECT_EQ(folder.Status, 2);
+}
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;  // expected standard output, or its first line when `outStarts`
+    bool outStarts;
+    std::string err;
+    int status;
+};
+
+TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
+    const std::string hint = "; see 'tolvane --help'\n";
+    const std::string golden = ReadFixture("tolvane_worked_example.txt");
+    const std::vector<OptionCase> cases = {
+        {"--help", {"--help"}, "Usage: tolvane\n", true, "", 0},
+        {"-h", {"-h"}, "Usage: tolvane\n", true, "", 0},
+        {"--version", {"--version"}, "tolvane 1.0\n", false, "", 0},
+        {"--scores, the worked example", {"--scores", "100,85,115,70,130"}, golden, false, "", 0},
+        {"--scores=, spaces ignored as the worksheet ignores them",
+         {"--scores=100, 85 ,115,70,130"},
+         golden,
+         false,
+         "",
+         0},
+        {"--scores with a failing score",
+         {"--scores", "100,85,115,70,200"},
+         "",
+         false,
+         "tolvane: " + WorksheetMessage(TolvaneProfile(), {"100", "85", "115", "70", "200"}) + "\n",
+         1},
+        {"--scores with four scores",
+         {"--scores", "100,85,115,70"},
+         "",
+         false,
+         "tolvane: " + WorksheetMessage(TolvaneProfile(), {"100", "85", "115", "70", ""}) + "\n",
+         1},
+        {"--scores with six scores",
+         {"--scores", "1,2,3,4,5,6"},
+         "",
+         false,
+         "tolvane: --scores takes five scores, 6 given" + hint,
+         2},
+        {"unknown option",
+         {"--frobnicate"},
+         "",
+         false,
+         "tolvane: Unknown option 'frobnicate'" + hint,
+         2},
+        {"a value missing",
+         {"--batch"},
+         "",
+         false,
+         "tolvane: Missing value after '--batch'" + hint,
+         2},
+        {"an argument that is no option",
+         {"cases.csv"},
+         "",
+         false,
+         "tolvane: unexpected argument 'cases.csv'" + hint,
+         2},
+        {"--scores and --batch",
+         {"--scores", "100,85,115,70,130", "--batch", "-"},
+         "",
+         false,
+         "tolvane: --scores and --batch cannot be given together" + hint,
+         2},
+        {"neither", {"--unrounded"}, "", false, "tolvane: give --scores or --batch" + hint, 2},
+        {"an unknown format",
+         {"--batch", "-", "--format", "xml"},
+         "",
+         false,
+         "tolvane: unknown format 'xml' (csv, jsonl or report)" + hint,
+         2},
+        {"--pdf with --batch",
+         {"--batch", "-", "--pdf", "a.pdf"},
+         "",
+         false,
+         "tolvane: --pdf cannot be given with --batch" + hint,
+         2},
+        {"an option twice",
+         {"--batch", "-", "--format", "csv", "--format", "jsonl"},
+         "",
+         false,
+         "tolvane: option '--format' given more than once" + hint,
+         2},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLineRun run = RunProgram(Tolvane, c.args);
+        if (c.outStarts) {
+            EXPECT_EQ(run.Out.substr(0, c.out.size()), c.out);
+        } else {
+            EXPECT_EQ(run.Out, c.out);
+        }
+        EXPECT_EQ(run.Err, c.err);
+        EXPECT_EQ(run.Status, c.status);
+    }
+}
+
+TEST(CommandLineOptions, ScoresInBothProgramsWithTheRegionalSeparator) {
+    const struct {
+        const char* name;
+        std::string program;
+        QString locale;
+        std::string golden;
+    } cases[] = {
+        {"TOLVANE, point", Tolvane, "C.UTF-8", "tolvane_worked_example.txt"},
+        {"MERROWIN, point", Merrowin, "C.UTF-8", "merrowin_worked_example.txt"},
+        {"TOLVANE, German comma", Tolvane, "de_DE.UTF-8", "tolvane_worked_example_comma.txt"},
+        {"MERROWIN, German comma", Merrowin, "de_DE.UTF-8", "merrowin_worked_example_comma.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLineRun run =
+            RunProgram(c.program, {"--scores", "100,85,115,70,130"}, {}, WithoutDisplay(c.locale));
+        EXPECT_EQ(run.Out, ReadFixture(c.golden));
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Status, 0);
+    }
+    // The files' numbers keep the point under a comma locale.
+    const CommandLineRun batch = RunProgram(Tolvane, {"--batch", "-"}, "A;100;85;115;70;130\n",
+                                            WithoutDisplay("de_DE.UTF-8"));
+    EXPECT_EQ(batch.Out, TolvaneHeader + "A," + WorkedExample + "\n");
+}
+
+TEST_F(CommandLineFiles, OutputIsWholeOrAbsentAndAnEarlierFileSurvivesAFailure) {
+    const std::string output = Path("out.csv");
+    const std::string earlier = "earlier results\n";
+    Write("out.csv", earlier);
+    const std::string cases = Write("in.csv", "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n");
+    const std::string noFsiq = Write("bad.csv", "id,VCI,POI,WMI,PSI\nA,100,85,115,70\n");
+
+    const CommandLineRun stopped = RunProgram(Tolvane, {"--batch", noFsiq, "--output", output});
+    EXPECT_EQ(stopped.Status, 2);
+    EXPECT_EQ(ReadBack(output), earlier);
+
+    // A write that fails part-way, as on a full disk: the earlier file stays whole.
+    std::string many = "id,VCI,POI,WMI,PSI,FSIQ\n";
+    for (int i = 0; i < 20000; ++i) {
+        many += "A,100,85,115,70,130\n";
+    }
+    const std::string large = Write("large.csv", many);
+    {
+        FileSizeLimit limit(rlim_t{64} * 1024);
+        const CommandLineRun full = RunProgram(Tolvane, {"--batch", large, "--output", output});
+        EXPECT_EQ(full.Status, 2);
+        EXPECT_NE(full.Err.find("tolvane: Cannot write " + output + ": File too large"),
+                  std::string::npos)
+            << full.Err;
+    }
+    EXPECT_EQ(ReadBack(output), earlier);
+
+    const CommandLineRun written = RunProgram(Tolvane, {"--batch", cases, "--output", output});
+    EXPECT_EQ(written.Status, 0);
+    EXPECT_EQ(written.Out, "");
+    EXPECT_EQ(ReadBack(output), TolvaneHeader + "A," + WorkedExample + "\n");
+    // Nothing else was left in the folder.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"bad.csv", "in.csv", "large.csv", "out.csv"}));
+
+    // One case's report as Save Output writes it: lines ending in CR LF.
+    const std::string report = Path("report.txt");
+    const CommandLineRun saved =
+        RunProgram(Tolvane, {"--scores", "100,85,115,70,130", "--output", report});
+    EXPECT_EQ(saved.Status, 0);
+    EXPECT_EQ(saved.Out, "");
+    EXPECT_EQ(ReadBack(report), std::regex_replace(ReadFixture("tolvane_worked_example.txt"),
+                                                   std::regex("\n"), "\r\n"));
+}
+
+TEST_F(CommandLineFiles, JsonLinesReportAndUnroundedFormats) {
+    const std::string twoCases =
+        "id,VCI,POI,WMI,PSI,FSIQ\n\"A \"\"x\"\"\",100,85,115,70,130\n"
+        "B,100,85,115,70,130\nC,100,85,115,70,999\n";
+    const std::string in = Write("in.csv", twoCases);
+
+    // JSON Lines: the CSV's fields and numbers, by the CSV header's names.
+    const CommandLineRun json = RunProgram(Tolvane, {"--batch", in, "--format", "jsonl"});
+    EXPECT_EQ(json.Status, 1);
+    std::vector<std::string> names;
+    {
+        std::istringstream header(TolvaneHeader.substr(3, TolvaneHeader.size() - 4));
+        for (std::string name; std::getline(header, name, ',');) {
+            names.push_back(name);
+        }
+    }
+    std::vector<std::string> values;
+    {
+        std::istringstream row(WorkedExample);
+        for (std::string value; std::getline(row, value, ',');) {
+            values.push_back(value);
+        }
+    }
+    ASSERT_EQ(names.size(), values.size());
+    std::string members;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        members += ",\"" + names[i] + "\":" + values[i];
+    }
+    EXPECT_EQ(json.Out, "{\"id\":\"A \\\"x\\\"\"" + members + "}\n{\"id\":\"B\"" + members + "}\n");
+
+    // The report: the viewer's text after the two Computes, a line of hyphens between.
+    const std::string one = ReadFixture("tolvane_worked_example.txt");
+    const CommandLineRun report = RunProgram(Tolvane, {"--batch", in, "--format", "report"});
+    EXPECT_EQ(report.Status, 1);
+    EXPECT_EQ(report.Out, one + std::string(101, '-') + "\n" + one);
+    const CommandLineRun saved =
+        RunProgram(Tolvane, {"--batch", in, "--format", "report", "--output", Path("r.txt")});
+    EXPECT_EQ(saved.Status, 1);
+    EXPECT_EQ(ReadBack(Path("r.txt")), std::regex_replace(report.Out, std::regex("\n"), "\r\n"));
+
+    // Unrounded: the shortest text of each double, which the report's rounding turns into
+    // the rounded file's text.
+    const CommandLineRun exact =
+        RunProgram(Tolvane, {"--batch", "-", "--unrounded"}, "100,85,115,70,130\n");
+    EXPECT_EQ(exact.Status, 0);
+    ASSERT_EQ(exact.Out.substr(0, TolvaneHeader.size()), TolvaneHeader);
+    std::istringstream row(Trimmed(exact.Out.substr(TolvaneHeader.size() + 2)));  // after "1,"
+    std::size_t i = 0;
+    bool longer = false;
+    for (std::string text; std::getline(row, text, ',') && i < values.size(); ++i) {
+        double value = 0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+        ASSERT_EQ(read.ptr, text.data() + text.size()) << text;
+        const int decimals = i % 6 < 3 ? 0 : 2;
+        EXPECT_EQ(FormatFixed(value, 0, decimals, '.'), Trimmed(values[i])) << text;
+        longer = longer || text.size() > values[i].size() + 2;
+    }
+    EXPECT_EQ(i, values.size());
+    EXPECT_TRUE(longer) << "no number carried more digits than the report shows";
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The command line gives the viewer's numbers exactly: a table of cases and a few thousand
+// random valid ones computed through the worksheet (offscreen, as a user computes them) and
+// through the command line's one case (--scores) and file of cases (--batch), compared.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <cstdio>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "GuiFixture.h"
+#include "command_line/BatchScoring.h"
+#include "command_line/CommandLine.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
+
+namespace {
+
+// The six numbers of each table row of one report, as printed.
+std::vector<std::string> ReportNumbers(const std::string& report) {
+    static const std::regex Row(
+        R"(^  [^:]+: +(\S+) +\( +(\S+) to +(\S+) \) +(\S+) +\( +(\S+) to +(\S+) \)$)");
+    std::vector<std::string> numbers;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, Row)) {
+            for (std::size_t i = 1; i < match.size(); ++i) {
+                numbers.push_back(match[i].str());
+            }
+        }
+    }
+    return numbers;
+}
+
+struct Case {
+    std::string name;
+    std::array<std::string, ScoreFieldCount> scores;
+    std::string notes;
+};
+
+class CommandLineExactnessTest : public GuiFixture {
+protected:
+    // The viewer's text after the worksheet's Compute of this case, alone in the viewer.
+    std::string WorksheetReport(const Case& c, bool typed) {
+        Click("clearResultsButton");
+        Click("returnButton");
+        for (std::size_t i = 0; i < c.scores.size(); ++i) {
+            QLineEdit* field = Field(static_cast<int>(i) + 1);
+            field->clear();
+            if (typed) {
+                QTest::keyClicks(field, QString::fromStdString(c.scores[i]));
+            } else {
+                field->setText(QString::fromStdString(c.scores[i]));
+            }
+        }
+        Notes()->setPlainText(QString::fromStdString(c.notes));
+        Click("computeButton");
+        return Results()->toPlainText().toStdString();
+    }
+
+    // The command line's one case.
+    static std::string CommandLineReport(const ScaleProfile& profile, const Case& c) {
+        const auto checked = CheckCaseScores(c.scores, profile, '.');
+        EXPECT_TRUE(std::holds_alternative<ScoreArray>(checked)) << c.name;
+        if (!std::holds_alternative<ScoreArray>(checked)) {
+            return {};
+        }
+        RecordingPrompts prompts;
+        const ResultArray results =
+            ComputeIndexResults(std::get<ScoreArray>(checked), profile, prompts);
+        EXPECT_TRUE(prompts.Messages.empty());
+        return ReportText(
+            profile, results,
+            c.notes.empty() ? std::vector<std::string>() : DisplayedNotesLines(c.notes), '.');
+    }
+
+    // The command line's file of these cases, as CSV: the numbers of each row after its id.
+    static std::vector<std::vector<std::string>> CommandLineRows(const ScaleProfile& profile,
+                                                                 const IndexNames& names,
+                                                                 const std::vector<Case>& cases) {
+        std::string input;
+        for (const Case& c : cases) {
+            input += "x";
+            for (const std::string& score : c.scores) {
+                input += "," + score;
+            }
+            input += "\n";
+        }
+        std::FILE* file = fmemopen(input.data(), input.size(), "r");
+        std::string output;
+        std::ostringstream errors;
+        const BatchSettings settings{profile, names,     BatchFormat::Csv, NumberStyle::Rounded,
+                                     '.',     "tolvane", "cases"};
+        const bool all = ScoreBatch(
+            file, settings, [&](const std::string& bytes) { output += bytes; }, errors);
+        std::fclose(file);
+        EXPECT_TRUE(all);
+        EXPECT_EQ(errors.str(), "");
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream lines(output);
+        std::string line;
+        std::getline(lines, line);  // the header
+        while (std::getline(lines, line)) {
+            std::vector<std::string> fields;
+            std::istringstream split(line);
+            for (std::string field; std::getline(split, field, ',');) {
+                fields.push_back(field);
+            }
+            fields.erase(fields.begin());  // the id
+            rows.push_back(fields);
+        }
+        return rows;
+    }
+
+    void Compare(const ScaleProfile& profile, const IndexNames& names,
+                 const std::vector<Case>& cases, bool typed) {
+        Start(profile);
+        std::vector<std::string> reports;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            reports.push_back(WorksheetReport(c, typed));
+            ASSERT_TRUE(prompts.Warnings().empty()) << prompts.Warnings().front();
+            ASSERT_EQ(reports.back(), CommandLineReport(profile, c));
+        }
+        const std::vector<std::vector<std::string>> rows = CommandLineRows(profile, names, cases);
+        ASSERT_EQ(rows.size(), cases.size());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            const std::vector<std::string> shown = ReportNumbers(reports[i]);
+            ASSERT_EQ(shown.size(), 30U);
+            ASSERT_EQ(rows[i], shown);
+        }
+    }
+};
+
+TEST_F(CommandLineExactnessTest, TableOfCases) {
+    const std::string longWords =
+        "Seen on a Tuesday morning after a long journey; tired but cooperative throughout, "
+        "with breaks after each subtest as the manual allows";
+    const std::vector<Case> tolvane = {
+        {"worked example", {"100", "85", "115", "70", "130"}, ""},
+        {"lowest scores", {"50", "50", "50", "54", "45"}, ""},
+        {"highest scores", {"150", "150", "150", "150", "155"}, ""},
+        {"ties at the last place", {"100.5", "94.5", "99.5", "100.25", "130.5"}, ""},
+        {"a leading minus zero", {"-0.0", "85", "115", "70", "130"}, "n"},
+        {"notes of one line", {"100", "85", "115", "70", "130"}, "abc"},
+        {"notes of three lines", {"100", "85", "115", "70", "130"}, "a\nb\n\nc\n"},
+        {"notes wrapped at words", {"100", "85", "115", "70", "130"}, longWords},
+        {"notes wrapped in a word", {"100", "85", "115", "70", "130"}, std::string(200, 'w')},
+        {"notes of another alphabet",
+         {"100", "85", "115", "70", "130"},
+         "Überprüft am Dienstag: Ärger, Öl, Straße; ǅemal, ελληνικά, 日本語のメモ"},
+    };
+    // The minus zero is out of range; it is there to show the message path is not taken.
+    std::vector<Case> valid;
+    for (const Case& c : tolvane) {
+        if (c.name != "a leading minus zero") {
+            valid.push_back(c);
+        }
+    }
+    Compare(TolvaneProfile(), TolvaneProfile().IndexShortNames, valid, true);
+    Compare(MerrowinProfile(), MerrowinProfile().IndexShortNames,
+            {{"worked example", {"100", "85", "115", "70", "130"}, ""},
+             {"lowest scores", {"45", "45", "50", "50", "40"}, ""},
+             {"highest scores", {"155", "155", "150", "150", "160"}, ""}},
+            true);
+}
+
+TEST_F(CommandLineExactnessTest, ThousandsOfRandomValidCases) {
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (const auto& [profile, names] :
+         {std::pair{&TolvaneProfile(), &TolvaneProfile().IndexShortNames},
+          std::pair{&MerrowinProfile(), &MerrowinProfile().IndexShortNames}}) {
+        SCOPED_TRACE(profile->ProgramTitle);
+        std::vector<Case> cases;
+        for (int n = 0; n < 1500; ++n) {
+            Case c{"case " + std::to_string(n), {}, ""};
+            const int decimals = n % 3;  // whole, one and two decimals
+            for (std::size_t i = 0; i < c.scores.size(); ++i) {
+                const ScoreRange& range = profile->FieldRanges[i];
+                const int scale = decimals == 0 ? 1 : decimals == 1 ? 10 : 100;
+                std::uniform_int_distribution<int> pick(range.Lower * scale, range.Upper * scale);
+                const int value = pick(random);
+                std::string text = std::to_string(value / scale);
+                if (decimals > 0) {
+                    std::string fraction = std::to_string(value % scale);
+                    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+                    text += "." + fraction;
+                }
+                c.scores[i] = text;
+            }
+            cases.push_back(c);
+        }
+        Compare(*profile, *names, cases, false);
+    }
+}
+
+}  // namespace
