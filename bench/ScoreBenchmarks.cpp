@@ -143,17 +143,27 @@ BENCHMARK(BM_PasteIntoNotes)
     ->Arg(int64_t{1024} * 1024)
     ->Unit(benchmark::kMillisecond);
 
+// A results viewer shown on its own, its text box focused, as the viewer benchmarks use it.
+struct ShownViewer {
+    ShownViewer() {
+        Viewer.show();
+        Results->setFocus();
+    }
+
+    FakePrompts Prompts;
+    FakePrinter Printer;
+    QWidget Worksheet;
+    ResultsViewer Viewer{Prompts, Printer, Worksheet};
+    QPlainTextEdit* Results = Viewer.findChild<QPlainTextEdit*>(QStringLiteral("resultsEdit"));
+};
+
 // Ctrl+V into the empty viewer with `state.range(0)` bytes of one unbroken word on the
 // clipboard, and the box drawn after it: the viewer keeps all of it, so the time may grow
 // with the paste, but no more than in proportion.
 void BM_PasteIntoViewer(benchmark::State& state) {
-    FakePrompts prompts;
-    FakePrinter printer;
-    QWidget worksheet;
-    ResultsViewer viewer(prompts, printer, worksheet);
-    viewer.show();
-    auto* results = viewer.findChild<QPlainTextEdit*>(QStringLiteral("resultsEdit"));
-    results->setFocus();
+    ShownViewer shown;
+    ResultsViewer& viewer = shown.Viewer;
+    QPlainTextEdit* results = shown.Results;
     const QString word(static_cast<qsizetype>(state.range(0)), QLatin1Char('w'));
     QApplication::clipboard()->setText(word);
     for ([[maybe_unused]] auto _ : state) {
@@ -174,13 +184,8 @@ BENCHMARK(BM_PasteIntoViewer)
 // One key typed at the end of a viewer that holds `state.range(0)` bytes of one unbroken
 // word, and the box drawn after it: the time must not grow with the word.
 void BM_KeyAfterLongWordInViewer(benchmark::State& state) {
-    FakePrompts prompts;
-    FakePrinter printer;
-    QWidget worksheet;
-    ResultsViewer viewer(prompts, printer, worksheet);
-    viewer.show();
-    auto* results = viewer.findChild<QPlainTextEdit*>(QStringLiteral("resultsEdit"));
-    results->setFocus();
+    ShownViewer shown;
+    QPlainTextEdit* results = shown.Results;
     QApplication::clipboard()->setText(
         QString(static_cast<qsizetype>(state.range(0)), QLatin1Char('w')));
     QTest::keyClick(results, Qt::Key_V, Qt::ControlModifier);

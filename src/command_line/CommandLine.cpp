@@ -6,10 +6,13 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 #include <variant>
 
 #include "command_line/BatchScoring.h"
@@ -54,9 +57,10 @@ std::string HelpText(const CommandLineProgram& program) {
            " --batch FILE|- [--format csv|jsonl|report]\n"
            "                 [--unrounded] [--output FILE]\n" +
            "\n"
-           "Without options the worksheet window opens. With them, the scores are checked\n"
-           "and computed as the worksheet's Compute does, with no window and no display;\n"
-           "the worksheet's entries file is neither read nor written.\n"
+           "Without options, or with Qt's own first (-style, -platform ...), the worksheet\n"
+           "window opens. With these options, the scores are checked and computed as the\n"
+           "worksheet's Compute does, with no window and no display; the worksheet's\n"
+           "entries file is neither read nor written.\n"
            "\n"
            "  --scores LIST      one case: five scores, " +
            scoreList +
@@ -365,8 +369,31 @@ std::string ReportText(const ScaleProfile& profile, const ResultArray& results,
     return text;
 }
 
+namespace {
+
+// The toolkit's own options for the window, as every Qt program takes them ("-style Fusion",
+// "-platform wayland", "-reverse"; also spelt with two dashes or with "="): given first,
+// they open the window, and the toolkit reads them there.
+bool IsToolkitOption(std::string_view argument) {
+    static constexpr std::array<std::string_view, 15> options = {
+        "platform",    "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",       "reverse",       "session",  "style",
+        "stylesheet",  "widgetcount",        "display",       "geometry", "qmljsdebugger"};
+    if (argument.starts_with("--")) {
+        argument.remove_prefix(2);
+    } else if (argument.starts_with('-')) {
+        argument.remove_prefix(1);
+    } else {
+        return false;
+    }
+    const std::string_view name = argument.substr(0, argument.find('='));
+    return std::find(options.begin(), options.end(), name) != options.end();
+}
+
+}  // namespace
+
 std::optional<int> RunCommandLine(int argc, char** argv, const CommandLineProgram& program) {
-    if (argc <= 1) {
+    if (argc <= 1 || IsToolkitOption(argv[1])) {
         return std::nullopt;
     }
     qInstallMessageHandler(QuietMessages);

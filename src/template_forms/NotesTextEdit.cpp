@@ -10,6 +10,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -207,8 +208,24 @@ bool FromElsewhere(const QDropEvent& event, const QPlainTextEdit& notes) {
     return event.source() != notes.viewport() && event.source() != &notes;
 }
 
-// The event's answer, as the toolkit gave it to the copy, with the copy action in it.
-void AnswerAsCopy(QDropEvent& event, const QDropEvent& copy) {
+// A drag from elsewhere (another program, or the viewer) only ever copies into the notes:
+// the toolkit's HANDLE gets a copy of the event that asks for a copy, and the event answers
+// as the copy was answered, with the copy action in it. A drag of the notes' own moves.
+template <typename Event, typename Handle>
+void TakeAsCopyFromElsewhere(Event& event, const QPlainTextEdit& notes, Handle handle) {
+    if (!FromElsewhere(event, notes)) {
+        handle(&event);
+        return;
+    }
+    const auto position = [&event] {
+        if constexpr (std::is_same_v<Event, QDropEvent>) {
+            return event.position();
+        } else {
+            return event.position().toPoint();  // enter and move events take whole pixels
+        }
+    };
+    Event copy(position(), Qt::CopyAction, event.mimeData(), event.buttons(), event.modifiers());
+    handle(&copy);
     event.setDropAction(Qt::CopyAction);
     event.setAccepted(copy.isAccepted());
 }
@@ -216,36 +233,18 @@ void AnswerAsCopy(QDropEvent& event, const QDropEvent& copy) {
 }  // namespace
 
 void NotesTextEdit::dragEnterEvent(QDragEnterEvent* event) {
-    if (!FromElsewhere(*event, *this)) {
-        WholeLinesTextEdit::dragEnterEvent(event);
-        return;
-    }
-    QDragEnterEvent copy(event->position().toPoint(), Qt::CopyAction, event->mimeData(),
-                         event->buttons(), event->modifiers());
-    WholeLinesTextEdit::dragEnterEvent(&copy);
-    AnswerAsCopy(*event, copy);
+    TakeAsCopyFromElsewhere(*event, *this,
+                            [this](QDragEnterEvent* e) { WholeLinesTextEdit::dragEnterEvent(e); });
 }
 
 void NotesTextEdit::dragMoveEvent(QDragMoveEvent* event) {
-    if (!FromElsewhere(*event, *this)) {
-        WholeLinesTextEdit::dragMoveEvent(event);
-        return;
-    }
-    QDragMoveEvent copy(event->position().toPoint(), Qt::CopyAction, event->mimeData(),
-                        event->buttons(), event->modifiers());
-    WholeLinesTextEdit::dragMoveEvent(&copy);
-    AnswerAsCopy(*event, copy);
+    TakeAsCopyFromElsewhere(*event, *this,
+                            [this](QDragMoveEvent* e) { WholeLinesTextEdit::dragMoveEvent(e); });
 }
 
 void NotesTextEdit::dropEvent(QDropEvent* event) {
-    if (!FromElsewhere(*event, *this)) {
-        WholeLinesTextEdit::dropEvent(event);
-        return;
-    }
-    QDropEvent copy(event->position(), Qt::CopyAction, event->mimeData(), event->buttons(),
-                    event->modifiers());
-    WholeLinesTextEdit::dropEvent(&copy);
-    AnswerAsCopy(*event, copy);
+    TakeAsCopyFromElsewhere(*event, *this,
+                            [this](QDropEvent* e) { WholeLinesTextEdit::dropEvent(e); });
 }
 
 void NotesTextEdit::keepWithinLimit() {

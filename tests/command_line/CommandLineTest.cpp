@@ -264,6 +264,13 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
          false,
          "tolvane: --scores takes five scores, 6 given" + hint,
          2},
+        {"the toolkit's own option opens the window, here without a display",
+         {"-style", "Fusion"},
+         "",
+         false,
+         "TOLVANE: no display to open a window on (DISPLAY is not set); start it from a "
+         "desktop session.\n",
+         1},
         {"unknown option",
          {"--frobnicate"},
          "",
