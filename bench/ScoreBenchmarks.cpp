@@ -18,6 +18,7 @@
 #include "programs/TolvaneProfile.h"
 #include "scale_profile/ScaleProfile.h"
 #include "template/NormalDistribution.h"
+#include "template/NotesCharacters.h"
 #include "template/ResultsReport.h"
 #include "template/ScoreComputation.h"
 #include "template_forms/ProgramWindows.h"

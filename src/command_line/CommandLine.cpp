@@ -21,8 +21,10 @@
 #include "platform_qt/Fonts.h"
 #include "platform_qt/QtTextPrinter.h"
 #include "platform_qt/RegionalSettings.h"
+#include "template/NotesCharacters.h"
 #include "template/ResultsReport.h"
 #include "template/Utf8Characters.h"
+#include "template/ViewerText.h"
 
 namespace {
 
@@ -30,7 +32,6 @@ namespace {
 // text wraps at: 666 pixels less its frame, its scroll bar in the toolkit's own style and
 // its margins (the exactness test compares the wrapped lines with the field's own).
 const std::string NotesCaption = "User's Notes:";
-constexpr qsizetype NotesMaxLength = 250;  // characters
 constexpr int NotesPixelHeight = 12;
 constexpr int NotesTextWidth = 646;
 
@@ -125,27 +126,20 @@ void FinishStandardOutput() {
     }
 }
 
-std::string WithCrLf(const std::string& text) {
-    std::string bytes;
-    bytes.reserve(text.size() + text.size() / 16);
-    for (const char c : text) {
-        if (c == '\n') {
-            bytes += '\r';
-        }
-        bytes += c;
-    }
-    return bytes;
-}
-
 std::string CheckedNotes(const QString& given) {
+    // The characters the worksheet's notes take; what they would drop silently is refused
+    // here with a message, since a command names what it wants.
     QString notes = given;
     notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (const QChar c : notes) {
-        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) {
-            throw Misuse("the notes may not hold control characters");
+    QString taken;
+    for (const char32_t c : notes.toUcs4()) {
+        if (c == U'\r' || IsRefusedInNotes(c)) {
+            throw Misuse("the notes may not hold control or text-direction characters");
         }
+        const char32_t kept = IsLineSeparatorInNotes(c) ? U'\n' : c;
+        taken += QString::fromUcs4(&kept, 1);
     }
-    std::string text = notes.toStdString();
+    std::string text = taken.toStdString();
     if (Utf8CharacterCount(text) > static_cast<std::size_t>(NotesMaxLength)) {
         throw Misuse("the notes hold at most " + std::to_string(NotesMaxLength) +
                      " characters, as the worksheet's do");

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "template/NotesCharacters.h"
+
 namespace {
 
 // Characters as the user counts them: a character outside the Basic Multilingual Plane
@@ -30,9 +32,9 @@ QString AsNotesTakeIt(QStringView text) {
     QString kept;
     kept.reserve(text.size());
     for (const QChar c : text) {
-        if (IsLineSeparatorInNotes(c)) {
+        if (IsLineSeparatorInNotes(c.unicode())) {
             kept += QLatin1Char('\n');
-        } else if (!IsRefusedInNotes(c)) {
+        } else if (!IsRefusedInNotes(c.unicode())) {
             kept += c;
         }
     }
@@ -62,18 +64,6 @@ qsizetype PositionCodePointsBefore(const QString& text, qsizetype position, qsiz
 }
 
 }  // namespace
-
-bool IsRefusedInNotes(QChar c) {
-    const char16_t unit = c.unicode();
-    const bool directional = (unit >= 0x202A && unit <= 0x202E) ||  // embeddings, overrides
-                             (unit >= 0x2066 && unit <= 0x2069);    // isolates
-    return directional || (c.category() == QChar::Other_Control && c != QLatin1Char('\t') &&
-                           c != QLatin1Char('\n') && c != QLatin1Char('\r'));
-}
-
-bool IsLineSeparatorInNotes(QChar c) {
-    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
 
 QString NotesInsertion(const QString& incoming, qsizetype room) {
     if (room <= 0) {
@@ -261,7 +251,7 @@ void NotesTextEdit::keepWithinLimit() {
 void NotesTextEdit::dropRefused() {
     const QString text = toPlainText();
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        if (IsRefusedInNotes(text.at(i))) {
+        if (IsRefusedInNotes(text.at(i).unicode())) {
             QTextCursor refused(document());
             refused.setPosition(static_cast<int>(i));
             refused.setPosition(static_cast<int>(i + 1), QTextCursor::KeepAnchor);

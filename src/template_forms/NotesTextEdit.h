@@ -1,22 +1,13 @@
 #pragma once
 // The User's Notes box: a wrapped text box that holds at most a fixed number of characters,
-// cut silently like an edit field's maximum length, and no control characters. A paste is
+// cut silently like an edit field's maximum length, and no control characters
+// (template/NotesCharacters.h says which). A paste is
 // cut to what the limit leaves before the box sees it, so a clipboard of any size costs
 // no more than the characters kept.
 
 #include <QString>
 
 #include "template_forms/WholeLinesTextEdit.h"
-
-// True for the characters the notes never take: control characters other than the tab
-// and the line breaks (NUL, escape, DEL and the like would pass into the saved report), and
-// the explicit directional embeddings, overrides and isolates, which would reorder the
-// report's text around them ("evil.exe" shown as "exe.live").
-bool IsRefusedInNotes(QChar c);
-
-// True for the line and paragraph separators (U+2028, U+2029), which the notes take as the
-// line feed that Return types: the report, the saved file and the clipboard know no other.
-bool IsLineSeparatorInNotes(QChar c);
 
 // The part of `incoming` the notes take when `room` characters are left: the refused
 // characters dropped and the separators made line feeds, then as many whole user-perceived

@@ -9,6 +9,7 @@
 
 #include "platform_qt/DesignedSize.h"
 #include "platform_qt/Fonts.h"
+#include "template/NotesCharacters.h"
 #include "template/ResultsReport.h"
 #include "template_forms/NotesTextEdit.h"
 #include "template_forms/WindowControls.h"

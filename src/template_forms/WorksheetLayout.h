@@ -31,7 +31,6 @@ struct WorksheetControls {
     QPushButton* ExitButton = nullptr;
 };
 
-constexpr int NotesMaxLength = 250;   // characters, cut silently
 constexpr int NotesShortHeight = 25;  // pixels: one line
 constexpr int NotesTallHeight = 70;   // pixels: grown over the score panel while typed in
 

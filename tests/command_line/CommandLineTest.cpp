@@ -271,6 +271,24 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
          "TOLVANE: no display to open a window on (DISPLAY is not set); start it from a "
          "desktop session.\n",
          1},
+        {"notes with a text-direction override, which the worksheet's notes drop",
+         {"--scores", "100,85,115,70,130", "--notes", "evil\u202Eexe.txt"},
+         "",
+         false,
+         "tolvane: the notes may not hold control or text-direction characters" + hint,
+         2},
+        {"notes with an escape character",
+         {"--scores", "100,85,115,70,130", "--notes", "a\x1b[31mb"},
+         "",
+         false,
+         "tolvane: the notes may not hold control or text-direction characters" + hint,
+         2},
+        {"notes longer than the worksheet's",
+         {"--scores", "100,85,115,70,130", "--notes", std::string(251, 'n')},
+         "",
+         false,
+         "tolvane: the notes hold at most 250 characters, as the worksheet's do" + hint,
+         2},
         {"unknown option",
          {"--frobnicate"},
          "",
@@ -326,6 +344,29 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
         EXPECT_EQ(run.Err, c.err);
         EXPECT_EQ(run.Status, c.status);
     }
+}
+
+// A line or paragraph separator in the notes is the line break the worksheet's notes make
+// of it; a character outside the Basic Multilingual Plane counts once.
+TEST(CommandLineOptions, NotesTakeTheWorksheetsLineBreaksAndCharacters) {
+    const std::vector<std::string> scores = {"--scores", "100,85,115,70,130", "--notes"};
+    const auto withNotes = [&scores](const std::string& notes) {
+        std::vector<std::string> args = scores;
+        args.push_back(notes);
+        return RunProgram(Tolvane, args);
+    };
+    const CommandLineRun broken = withNotes("first\nsecond");
+    ASSERT_EQ(broken.Status, 0) << broken.Err;
+    EXPECT_NE(broken.Out.find(" User's Notes: first\n"), std::string::npos) << broken.Out;
+    for (const char* separator : {"\u2028", "\u2029"}) {
+        SCOPED_TRACE(separator);
+        EXPECT_EQ(withNotes(std::string("first") + separator + "second").Out, broken.Out);
+    }
+    std::string emoji;
+    for (int i = 0; i < 250; ++i) {
+        emoji += "\U0001F600";
+    }
+    EXPECT_EQ(withNotes(emoji).Status, 0);
 }
 
 TEST(CommandLineOptions, ScoresInBothProgramsWithTheRegionalSeparator) {
