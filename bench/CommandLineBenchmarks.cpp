@@ -82,13 +82,8 @@ void RunScored(benchmark::State& state, Scores kind) {
         std::fwrite(bytes.data(), 1, bytes.size(), output.file);
     };
     std::ostringstream errors;
-    const BatchSettings settings{TolvaneProfile(),
-                                 TolvaneProfile().IndexShortNames,
-                                 BatchFormat::Csv,
-                                 NumberStyle::Rounded,
-                                 '.',
-                                 "tolvane",
-                                 "cases"};
+    const BatchSettings settings{TolvaneProfile(), BatchFormat::Csv, NumberStyle::Rounded, '.',
+                                 "tolvane",        "cases"};
     for ([[maybe_unused]] auto _ : state) {
         std::FILE* input = fmemopen(const_cast<char*>(cases.data()), cases.size(), "r");
         const bool all = ScoreBatch(input, settings, write, errors);

@@ -95,7 +95,7 @@ ColumnLayout HeaderLayout(const CsvRecord& header, const BatchSettings& settings
             layout.Id = column;
         }
         for (std::size_t i = 0; i < found.size(); ++i) {
-            if (!found[i] && name == Lowered(settings.Names[i])) {
+            if (!found[i] && name == Lowered(settings.Profile.IndexShortNames[i])) {
                 found[i] = column;
             }
         }
@@ -103,18 +103,18 @@ ColumnLayout HeaderLayout(const CsvRecord& header, const BatchSettings& settings
     std::string missing;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (!found[i]) {
-            missing += (missing.empty() ? "" : ", ") + settings.Names[i];
+            missing += (missing.empty() ? "" : ", ") + settings.Profile.IndexShortNames[i];
         } else {
             layout.Scores[i] = *found[i];
         }
     }
     if (!missing.empty()) {
         std::string all;
-        for (std::size_t i = 0; i < settings.Names.size(); ++i) {
-            all += (i == 0                           ? ""
-                    : i + 1 == settings.Names.size() ? " and "
-                                                     : ", ") +
-                   settings.Names[i];
+        for (std::size_t i = 0; i < settings.Profile.IndexShortNames.size(); ++i) {
+            all += (i == 0                                             ? ""
+                    : i + 1 == settings.Profile.IndexShortNames.size() ? " and "
+                                                                       : ", ") +
+                   settings.Profile.IndexShortNames[i];
         }
         throw BatchStopped(settings.SourceName + ":" + std::to_string(header.Line) +
                            ": the header has no column " + missing + " (it needs " + all +
@@ -154,7 +154,7 @@ public:
           m_writer(writer),
           m_errors(errors),
           m_scorer(
-              settings.Profile, settings.Names, settings.Style,
+              settings.Profile, settings.Style,
               settings.Format == BatchFormat::JsonLines ? JsonIndexFragment : CsvIndexFragment) {}
 
     // True when the row was scored.
@@ -171,7 +171,7 @@ public:
         if (const auto* fault = std::get_if<CaseFault>(&checked)) {
             const auto field = static_cast<std::size_t>(fault->Field);
             Tell(record.Line, "column " + std::to_string(layout.Scores[field] + 1) + " (" +
-                                  m_settings.Names[field] +
+                                  m_settings.Profile.IndexShortNames[field] +
                                   "): " + MessageOnOneLine(fault->Message));
             return false;
         }
@@ -243,12 +243,12 @@ bool ScoreBatch(std::FILE* input, const BatchSettings& settings,
     }
     const char delimiter = reader.Delimiter();
     const std::optional<ColumnLayout> headerless =
-        HeaderlessLayout(*first, settings.Names, delimiter);
+        HeaderlessLayout(*first, settings.Profile.IndexShortNames, delimiter);
     const ColumnLayout layout = headerless ? *headerless : HeaderLayout(*first, settings);
 
     BatchWriter writer(write);
     if (settings.Format == BatchFormat::Csv) {
-        writer.Buffer() += CsvHeader(settings.Names);
+        writer.Buffer() += CsvHeader(settings.Profile.IndexShortNames);
         writer.LineEnded();
     }
     BatchRun run(settings, writer, errors);

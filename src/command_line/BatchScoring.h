@@ -18,8 +18,7 @@
 enum class BatchFormat { Csv, JsonLines, Report };
 
 struct BatchSettings {
-    const ScaleProfile& Profile;
-    const IndexNames& Names;
+    const ScaleProfile& Profile;  // its IndexShortNames name the columns
     BatchFormat Format = BatchFormat::Csv;
     NumberStyle Style = NumberStyle::Rounded;
     char DecimalSeparator = '.';  // the report's and the range messages'

@@ -74,9 +74,8 @@ std::array<std::string, 6> IndexValueTexts(const IndexResult& result, NumberStyl
     return texts;
 }
 
-CaseScorer::CaseScorer(const ScaleProfile& profile, const IndexNames& names, NumberStyle style,
-                       Fragment fragment)
-    : m_profile(profile), m_names(names), m_style(style), m_fragment(fragment) {}
+CaseScorer::CaseScorer(const ScaleProfile& profile, NumberStyle style, Fragment fragment)
+    : m_profile(profile), m_names(profile.IndexShortNames), m_style(style), m_fragment(fragment) {}
 
 const CaseScorer::Scored& CaseScorer::Score(const ScoreArray& scores) {
     m_scored.Notices.clear();

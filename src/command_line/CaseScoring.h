@@ -66,8 +66,7 @@ public:
     using Fragment = std::string (*)(int field, const IndexResult& result, NumberStyle style,
                                      const IndexNames& names);
 
-    CaseScorer(const ScaleProfile& profile, const IndexNames& names, NumberStyle style,
-               Fragment fragment);
+    CaseScorer(const ScaleProfile& profile, NumberStyle style, Fragment fragment);
 
     struct Scored {
         ResultArray Results;

@@ -236,7 +236,6 @@ int ScoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
     } closer{input, !fromStandardInput};
 
     const BatchSettings settings{program.Profile,
-                                 program.Profile.IndexShortNames,
                                  batchFormat,
                                  unrounded ? NumberStyle::Unrounded : NumberStyle::Rounded,
                                  RegionalDecimalSeparator(),

@@ -78,7 +78,6 @@ protected:
 
     // The command line's file of these cases, as CSV: the numbers of each row after its id.
     static std::vector<std::vector<std::string>> CommandLineRows(const ScaleProfile& profile,
-                                                                 const IndexNames& names,
                                                                  const std::vector<Case>& cases) {
         std::string input;
         for (const Case& c : cases) {
@@ -91,8 +90,8 @@ protected:
         std::FILE* file = fmemopen(input.data(), input.size(), "r");
         std::string output;
         std::ostringstream errors;
-        const BatchSettings settings{profile, names,     BatchFormat::Csv, NumberStyle::Rounded,
-                                     '.',     "tolvane", "cases"};
+        const BatchSettings settings{profile, BatchFormat::Csv, NumberStyle::Rounded,
+                                     '.',     "tolvane",        "cases"};
         const bool all = ScoreBatch(
             file, settings, [&](const std::string& bytes) { output += bytes; }, errors);
         std::fclose(file);
@@ -114,8 +113,7 @@ protected:
         return rows;
     }
 
-    void Compare(const ScaleProfile& profile, const IndexNames& names,
-                 const std::vector<Case>& cases, bool typed) {
+    void Compare(const ScaleProfile& profile, const std::vector<Case>& cases, bool typed) {
         Start(profile);
         std::vector<std::string> reports;
         for (const Case& c : cases) {
@@ -124,7 +122,7 @@ protected:
             ASSERT_TRUE(prompts.Warnings().empty()) << prompts.Warnings().front();
             ASSERT_EQ(reports.back(), CommandLineReport(profile, c));
         }
-        const std::vector<std::vector<std::string>> rows = CommandLineRows(profile, names, cases);
+        const std::vector<std::vector<std::string>> rows = CommandLineRows(profile, cases);
         ASSERT_EQ(rows.size(), cases.size());
         for (std::size_t i = 0; i < cases.size(); ++i) {
             SCOPED_TRACE(cases[i].name);
@@ -160,8 +158,8 @@ TEST_F(CommandLineExactnessTest, TableOfCases) {
             valid.push_back(c);
         }
     }
-    Compare(TolvaneProfile(), TolvaneProfile().IndexShortNames, valid, true);
-    Compare(MerrowinProfile(), MerrowinProfile().IndexShortNames,
+    Compare(TolvaneProfile(), valid, true);
+    Compare(MerrowinProfile(),
             {{"worked example", {"100", "85", "115", "70", "130"}, ""},
              {"lowest scores", {"45", "45", "50", "50", "40"}, ""},
              {"highest scores", {"155", "155", "150", "150", "160"}, ""}},
@@ -172,9 +170,7 @@ TEST_F(CommandLineExactnessTest, ThousandsOfRandomValidCases) {
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    for (const auto& [profile, names] :
-         {std::pair{&TolvaneProfile(), &TolvaneProfile().IndexShortNames},
-          std::pair{&MerrowinProfile(), &MerrowinProfile().IndexShortNames}}) {
+    for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
         SCOPED_TRACE(profile->ProgramTitle);
         std::vector<Case> cases;
         for (int n = 0; n < 1500; ++n) {
@@ -195,7 +191,7 @@ TEST_F(CommandLineExactnessTest, ThousandsOfRandomValidCases) {
             }
             cases.push_back(c);
         }
-        Compare(*profile, *names, cases, false);
+        Compare(*profile, cases, false);
     }
 }
 
