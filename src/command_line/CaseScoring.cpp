@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <charconv>
+#include <string_view>
 
 #include "platform/NumberFormat.h"
 #include "template/EntryChecking.h"
+#include "template/Utf8Characters.h"
 
 namespace {
 
@@ -52,7 +54,24 @@ std::variant<ScoreArray, CaseFault> CheckCaseScores(
     // The captions of the worksheet's labels, which the messages quote.
     const auto validated =
         ValidateScoreFields(texts, profile.FieldLabels, profile, prompts, decimalSeparator);
-    if (const auto* rejected = std::get_if<RejectedField>(&validated)) {
+    const auto* rejected = std::get_if<RejectedField>(&validated);
+    // A score field takes no more than its six characters: a longer score is refused at its
+    // place in the worksheet's order, with the field's own message. Blanks around it are the
+    // file's layout, not typed.
+    for (int i = 0; i < ScoreFieldCount && (rejected == nullptr || i < rejected->Index); ++i) {
+        const std::string& text = texts[static_cast<std::size_t>(i)];
+        const std::size_t first = text.find_first_not_of(' ');
+        const std::size_t last = text.find_last_not_of(' ');
+        const std::string_view typed = first == std::string::npos
+                                           ? std::string_view()
+                                           : std::string_view(text).substr(first, last - first + 1);
+        if (Utf8CharacterCount(typed) > MaxScoreLength) {
+            RecordingPrompts lengthPrompts;
+            LimitInputLength(std::string(typed), lengthPrompts);
+            return CaseFault{i, lengthPrompts.Messages.front()};
+        }
+    }
+    if (rejected != nullptr) {
         return CaseFault{rejected->Index,
                          prompts.Messages.empty() ? std::string() : prompts.Messages.front()};
     }

@@ -136,6 +136,16 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
              "\ntolvane: in.csv:5: column 4 (WMI): " +
              WorksheetMessage(t, {"100", "85", "", "", ""}) + "\n",
          1},
+        {"a score longer than the six characters a field takes, in the worksheet's order", Tolvane,
+         "id,VCI,POI,WMI,PSI,FSIQ\n"
+         "long,100,85,115.125,70,130\n"
+         "earlier,1x,85,115.125,70,130\n"
+         "padded, 100 ,85,  115  ,70,130\n",
+         TolvaneHeader + "padded," + WorkedExample + "\n",
+         "tolvane: in.csv:2: column 4 (WMI): Maximum length of input is 6 characters.\n"
+         "tolvane: in.csv:3: column 2 (VCI): " +
+             WorksheetMessage(t, {"1x", "85", "115.125", "70", "130"}) + "\n",
+         1},
         {"a decimal comma is a malformed score where the comma parts the fields", Tolvane,
          "100,85,115,70,130\n\"100,5\",85,115,70,130\n",
          TolvaneHeader + "1," + WorkedExample + "\n",
