@@ -26,7 +26,7 @@ extern char** environ;  // NOLINT: POSIX's, for the spawned program
 namespace {
 
 constexpr int MillionRows = 1000000;
-constexpr int DistinctRows = 10000;  // the worst case is slow: per row is what counts
+constexpr int DistinctRows = 9000;  // fewer than any field has hundredths; per row is what counts
 
 enum class Scores { Whole, OneDecimal, AllDistinct };
 
@@ -39,19 +39,27 @@ std::string GeneratedCases(int rows, Scores kind) {
         text += 'P';
         text += std::to_string(row);
         for (const ScoreRange& range : profile.FieldRanges) {
-            // Whole: 1 step a point; one decimal: 10; all distinct: a fraction of its own
-            // to nine places, never met again.
+            const auto field = static_cast<int>(&range - &profile.FieldRanges[0]);
+            text += ',';
+            if (kind == Scores::AllDistinct) {
+                // Hundredths, as many as the field's six characters hold ("123.45"): each row
+                // takes the next of a stride through the field's range that no row repeats.
+                const int span = (range.Upper - range.Lower) * 100;
+                const int hundredths = range.Lower * 100 + (row * 7 + field * 1000) % span;
+                const int fraction = hundredths % 100;
+                text += std::to_string(hundredths / 100);
+                text += fraction < 10 ? ".0" : ".";
+                text += std::to_string(fraction);
+                continue;
+            }
+            // Whole: 1 step a point; one decimal: 10.
             const int scale = kind == Scores::Whole ? 1 : 10;
             std::uniform_int_distribution<int> pick(range.Lower * scale, (range.Upper - 1) * scale);
             const int value = pick(random);
-            text += ',';
             text += std::to_string(value / scale);
             if (kind == Scores::OneDecimal) {
                 text += '.';
                 text += std::to_string(value % scale);
-            } else if (kind == Scores::AllDistinct) {
-                text += '.';
-                text += std::to_string(100000000 + row * 7 + (&range - &profile.FieldRanges[0]));
             }
         }
         text += '\n';
@@ -194,7 +202,7 @@ int main(int argc, char** argv) {
                 ->Iterations(1);
         }
     }
-    benchmark::RegisterBenchmark("BM_ScoreCsvToCsv/all_distinct_10000_rows", RunScored,
+    benchmark::RegisterBenchmark("BM_ScoreCsvToCsv/all_distinct_9000_rows", RunScored,
                                  Scores::AllDistinct)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -65,7 +65,8 @@ std::variant<ScoreArray, CaseFault> CheckCaseScores(
         const std::string_view typed = first == std::string::npos
                                            ? std::string_view()
                                            : std::string_view(text).substr(first, last - first + 1);
-        if (Utf8CharacterCount(typed) > MaxScoreLength) {
+        // No more bytes than the limit is no more characters: most scores are not counted.
+        if (typed.size() > MaxScoreLength && Utf8CharacterCount(typed) > MaxScoreLength) {
             RecordingPrompts lengthPrompts;
             LimitInputLength(std::string(typed), lengthPrompts);
             return CaseFault{i, lengthPrompts.Messages.front()};
