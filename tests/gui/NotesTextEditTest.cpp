@@ -58,7 +58,7 @@ TEST(NotesInsertion, KeepsWholeClustersWithinTheRoomAndDropsControlCharacters) {
     }
 }
 
-class NotesFieldTest : public GuiFixture {
+class NotesTextEditTest : public GuiFixture {
 protected:
     void Paste(const QString& text) {
         QApplication::clipboard()->setText(text);
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(NotesFieldTest, ALargePasteKeepsWhatTheLimitLeaves) {
+TEST_F(NotesTextEditTest, ALargePasteKeepsWhatTheLimitLeaves) {
     Start();
     Notes()->setFocus();
     const struct {
@@ -113,7 +113,7 @@ TEST_F(NotesFieldTest, ALargePasteKeepsWhatTheLimitLeaves) {
 
 // Typed characters meet the same rules: a control character an input sends is dropped, and
 // the limit takes a whole cluster from what was just typed.
-TEST_F(NotesFieldTest, TypedTextMeetsTheSameRules) {
+TEST_F(NotesTextEditTest, TypedTextMeetsTheSameRules) {
     Start();
     Notes()->setFocus();
     QTest::keyClicks(Notes(), QStringLiteral("ab"));
@@ -127,7 +127,7 @@ TEST_F(NotesFieldTest, TypedTextMeetsTheSameRules) {
 }
 
 // Shift+Return is one edit, as Return is: Undo takes the line break back and nothing else.
-TEST_F(NotesFieldTest, UndoTakesBackAShiftReturnAsAReturn) {
+TEST_F(NotesTextEditTest, UndoTakesBackAShiftReturnAsAReturn) {
     const struct {
         const char* name;
         Qt::Key key;
@@ -154,7 +154,7 @@ TEST_F(NotesFieldTest, UndoTakesBackAShiftReturnAsAReturn) {
 
 // Shift+Return and a line separator from anywhere else are the line break Return types, in
 // the box and in the report; a directional override never reaches the report.
-TEST_F(NotesFieldTest, LineBreaksAndDirectionalCharactersAsReturnAndTypingGive) {
+TEST_F(NotesTextEditTest, LineBreaksAndDirectionalCharactersAsReturnAndTypingGive) {
     const struct {
         const char* name;
         std::function<void(QPlainTextEdit*)> enter;
