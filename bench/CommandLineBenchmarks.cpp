@@ -26,7 +26,7 @@ extern char** environ;  // NOLINT: POSIX's, for the spawned program
 namespace {
 
 constexpr int MillionRows = 1000000;
-constexpr int DistinctRows = 9000;  // fewer than any field has hundredths; per row is what counts
+constexpr int DistinctRows = 9000;  // fewer than any field has hundredths (PSI: 9,600)
 
 enum class Scores { Whole, OneDecimal, AllDistinct };
 
@@ -39,13 +39,12 @@ std::string GeneratedCases(int rows, Scores kind) {
         text += 'P';
         text += std::to_string(row);
         for (const ScoreRange& range : profile.FieldRanges) {
-            const auto field = static_cast<int>(&range - &profile.FieldRanges[0]);
             text += ',';
             if (kind == Scores::AllDistinct) {
-                // Hundredths, as many as the field's six characters hold ("123.45"): each row
-                // takes the next of a stride through the field's range that no row repeats.
+                // Hundredths, as many as the field's six characters hold ("123.45"): row n
+                // takes the field's n-th, so no row repeats one while rows < span.
                 const int span = (range.Upper - range.Lower) * 100;
-                const int hundredths = range.Lower * 100 + (row * 7 + field * 1000) % span;
+                const int hundredths = range.Lower * 100 + row % span;
                 const int fraction = hundredths % 100;
                 text += std::to_string(hundredths / 100);
                 text += fraction < 10 ? ".0" : ".";

@@ -6,7 +6,6 @@
 
 #include "platform/NumberFormat.h"
 #include "template/EntryChecking.h"
-#include "template/Utf8Characters.h"
 
 namespace {
 
@@ -65,8 +64,7 @@ std::variant<ScoreArray, CaseFault> CheckCaseScores(
         const std::string_view typed = first == std::string::npos
                                            ? std::string_view()
                                            : std::string_view(text).substr(first, last - first + 1);
-        // No more bytes than the limit is no more characters: most scores are not counted.
-        if (typed.size() > MaxScoreLength && Utf8CharacterCount(typed) > MaxScoreLength) {
+        if (IsLongerThanScoreField(typed)) {
             RecordingPrompts lengthPrompts;
             LimitInputLength(std::string(typed), lengthPrompts);
             return CaseFault{i, lengthPrompts.Messages.front()};

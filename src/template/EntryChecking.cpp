@@ -44,6 +44,11 @@ char FilterNumericKey(char32_t key, Prompts& prompts) {
     return '\0';
 }
 
+bool IsLongerThanScoreField(std::string_view text) {
+    // A text of no more bytes than the limit has no more characters, and is not counted.
+    return text.size() > MaxScoreLength && Utf8CharacterCount(text) > MaxScoreLength;
+}
+
 std::string LimitInputLength(const std::string& text, Prompts& prompts) {
     prompts.Beep();
     prompts.Warning("Maximum length of input is " + std::to_string(MaxScoreLength) +

@@ -3,6 +3,7 @@
 // Prompts, as the worksheet expects, and report failure to the caller by their result.
 
 #include <string>
+#include <string_view>
 
 #include "scale_profile/ScaleProfile.h"
 
@@ -16,6 +17,9 @@ char FilterNumericKey(char32_t key, Prompts& prompts);
 std::string LimitInputLength(const std::string& text, Prompts& prompts);
 
 constexpr std::size_t MaxScoreLength = 6;  // characters a score field keeps
+
+// Whether the text holds more characters (not bytes) than a score field keeps.
+bool IsLongerThanScoreField(std::string_view text);
 
 // Result of parsing one field: `InputErrorFlag` set means the text was rejected (and the
 // user already told why); `Value` is then of no use.

@@ -7,7 +7,6 @@
 
 #include "platform/Prompts.h"
 #include "template/EntryChecking.h"
-#include "template/Utf8Characters.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ bool ScoreFieldKeys::filterKeyPress(QLineEdit& field, const QKeyEvent& event) {
 
 void ScoreFieldKeys::limitLengthOnRelease(QLineEdit& field) {
     const std::string text = field.text().toStdString();
-    if (Utf8CharacterCount(text) <= MaxScoreLength) {
+    if (!IsLongerThanScoreField(text)) {
         return;
     }
     const std::string kept = LimitInputLength(text, m_prompts);

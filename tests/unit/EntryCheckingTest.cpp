@@ -30,6 +30,25 @@ TEST(FilterNumericKey, RefusesEverythingElseWithBeepThenWarning) {
     }
 }
 
+// Characters are counted, not bytes: six accented letters are twelve bytes and fit.
+TEST(IsLongerThanScoreField, CountsCharactersNotBytes) {
+    const struct {
+        const char* text;
+        bool longer;
+    } rows[] = {
+        {"", false},
+        {"123456", false},
+        {"1234567", true},
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", false},
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", true},
+        {"\U0001F600\U0001F600", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(IsLongerThanScoreField(row.text), row.longer);
+    }
+}
+
 TEST(LimitInputLength, KeepsSixCharactersAfterBeepAndWarning) {
     FakePrompts prompts;
     EXPECT_EQ(LimitInputLength("1234567", prompts), "123456");
