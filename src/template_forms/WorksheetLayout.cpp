@@ -11,6 +11,7 @@
 #include "platform_qt/Fonts.h"
 #include "template/NotesCharacters.h"
 #include "template/ResultsReport.h"
+#include "template_forms/FieldLabel.h"
 #include "template_forms/NotesTextEdit.h"
 #include "template_forms/WindowControls.h"
 
@@ -40,7 +41,7 @@ QPlainTextEdit* MakeDescription(QWidget& window) {
 
 void MakeScoreRows(QWidget& panel, WorksheetControls& controls) {
     for (int k = 0; k < WorksheetFieldCount; ++k) {
-        auto* label = new QLabel(&panel);
+        auto* label = new FieldLabel(&panel);
         label->setObjectName(QStringLiteral("scoreLabel%1").arg(k + 1));
         label->setGeometry(266, 28 + RowSpacing * k, 495, 16);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -50,7 +51,8 @@ void MakeScoreRows(QWidget& panel, WorksheetControls& controls) {
         auto* field = new QLineEdit(&panel);
         field->setObjectName(QStringLiteral("scoreField%1").arg(k + 1));
         field->setGeometry(688, 24 + RowSpacing * k, 56, 24);
-        controls.Labels[static_cast<std::size_t>(k)]->setBuddy(field);  // read out as its label
+        // Read out as the field's label, and a click on it puts the cursor in the field.
+        controls.Labels[static_cast<std::size_t>(k)]->setBuddy(field);
         controls.Fields[static_cast<std::size_t>(k)] = field;
     }
     // The fields are all alike: one font, fitted once.
