@@ -47,5 +47,6 @@ private:
     QPoint m_pressedAt;
 };
 
-// The lines as one HTML block of preformatted fixed-pitch text, its characters escaped.
+// The lines as one HTML block of preformatted fixed-pitch text, its characters escaped and
+// each line whole in a span of the fixed-pitch face.
 QString PreformattedHtml(const QString& text, const QFont& font);

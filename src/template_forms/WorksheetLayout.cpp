@@ -10,6 +10,7 @@
 #include "platform_qt/DesignedSize.h"
 #include "platform_qt/Fonts.h"
 #include "template/NotesCharacters.h"
+#include "template/NotesLines.h"
 #include "template/ResultsReport.h"
 #include "template_forms/NotesTextEdit.h"
 #include "template_forms/WindowControls.h"
@@ -73,6 +74,8 @@ NotesTextEdit* MakeNotes(QWidget& window) {
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     notes->setTabChangesFocus(true);
+    // The lines the box shows are the lines the report prints under the notes' heading.
+    notes->setColumns(static_cast<int>(ReportNotesColumns()), static_cast<int>(NotesTabColumns));
     return notes;
 }
 
