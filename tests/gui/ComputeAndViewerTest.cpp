@@ -209,6 +209,24 @@ TEST_F(ComputeAndViewerTest, WhereTheBoxWrapsOtherwiseTheReportKeepsItsLines) {
         (std::vector<std::string>{" User's Notes: " + shown[0], std::string(15, ' ') + "bcd"}));
 }
 
+// Ideographs take two columns of the report, however wide the box's fallback font draws
+// them: where the box's lines would not fit the report, it prints the rule's.
+TEST_F(ComputeAndViewerTest, IdeographsTakeTwoColumnsOfTheReport) {
+    Start();
+    std::string notes;
+    for (int i = 0; i < 20; ++i) {
+        notes += "\u65E5\u672C\u8A9E\u306E\u30E1";  // five ideographs and kana
+    }
+    Notes()->setPlainText(QString::fromStdString(notes));
+    ComputeWorkedExample();
+    const std::vector<std::string> lines = NotesLines(notes, ReportNotesColumns());
+    ASSERT_EQ(lines.size(), 3U);  // 43, 43 and 14 of them
+    EXPECT_EQ(
+        NotesBlockOf(ResultsText()),
+        (std::vector<std::string>{" User's Notes: " + lines[0], std::string(15, ' ') + lines[1],
+                                  std::string(15, ' ') + lines[2]}));
+}
+
 TEST_F(ComputeAndViewerTest, FirstBadFieldAloneIsReportedAndFocused) {
     Start();
     const struct {
