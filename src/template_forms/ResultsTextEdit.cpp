@@ -216,9 +216,19 @@ QString PreformattedHtml(const QString& text, const QFont& font) {
             HalfPoints;
         pointSize = std::max(SmallestPt, pointSize > 0 ? std::min(pointSize, fitting) : fitting);
     }
-    return QStringLiteral(
-               "<html><body><pre style=\"font-family: '%1', monospace; font-size: "
-               "%2pt\">%3</pre></body></html>")
-        .arg(font.family().toHtmlEscaped(), QString::number(pointSize),
-             text.toHtmlEscaped());  // in one pass: a "%1" in the text stays as it is
+    // Each line whole, its leading blanks too, in a span of the face: a word processor that
+    // gives the block's lines the paragraph's own face keeps the span's, and a line's
+    // blanks then take the same width as its letters.
+    const QString style = QStringLiteral("font-family: '%1', monospace; font-size: %2pt")
+                              .arg(font.family().toHtmlEscaped(), QString::number(pointSize));
+    const QString spanOpen = QStringLiteral("<span style=\"") + style + QStringLiteral("\">");
+    QString lines;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (!lines.isEmpty()) {
+            lines += QLatin1Char('\n');
+        }
+        lines += spanOpen + line.toString().toHtmlEscaped() + QStringLiteral("</span>");
+    }
+    return QStringLiteral("<html><body><pre style=\"") + style + QStringLiteral("\">") + lines +
+           QStringLiteral("</pre></body></html>");
 }

@@ -41,5 +41,6 @@ private:
     QString textBetween(int start, int end) const;
 };
 
-// The lines as one HTML block of preformatted fixed-pitch text, its characters escaped.
+// The lines as one HTML block of preformatted fixed-pitch text, its characters escaped and
+// each line whole in a span of the fixed-pitch face.
 QString PreformattedHtml(const QString& text, const QFont& font);

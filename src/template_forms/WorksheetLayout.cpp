@@ -10,6 +10,7 @@
 #include "platform_qt/DesignedSize.h"
 #include "platform_qt/Fonts.h"
 #include "template/NotesCharacters.h"
+#include "template/NotesLines.h"
 #include "template/ResultsReport.h"
 #include "template_forms/FieldLabel.h"
 #include "template_forms/NotesTextEdit.h"
@@ -75,6 +76,8 @@ NotesTextEdit* MakeNotes(QWidget& window) {
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     notes->setTabChangesFocus(true);
+    // The lines the box shows are the lines the report prints under the notes' heading.
+    notes->setColumns(static_cast<int>(ReportNotesColumns()), static_cast<int>(NotesTabColumns));
     return notes;
 }
 
