@@ -17,6 +17,7 @@ namespace {
     FUNCTION(cupsUser, User)                               \
     FUNCTION(httpConnect2, Connect)                        \
     FUNCTION(httpClose, Close)                             \
+    FUNCTION(httpSetTimeout, SetTimeout)                   \
     FUNCTION(cupsGetNamedDest, GetNamedDest)               \
     FUNCTION(cupsFreeDests, FreeDests)                     \
     FUNCTION(cupsCopyDestInfo, CopyDestInfo)               \
@@ -217,9 +218,12 @@ DefaultPrinter FindDefaultPrinter() {
 }
 
 int SubmitPrintJob(const DefaultPrinter& printer, const std::string& document,
-                   const std::string& title) {
+                   const std::string& title, std::chrono::milliseconds answerWait) {
     const CupsLibrary& cups = Cups();
     const Connection http = ConnectToScheduler(cups);
+    // No callback: when the wait is over the library gives up, as with its own wait.
+    cups.SetTimeout(http.get(), std::chrono::duration<double>(answerWait).count(), nullptr,
+                    nullptr);
     const DestinationName name(printer.Name);
     const Message request = Owned(cups.NewRequest(IPP_OP_PRINT_JOB));
     const std::string uri = PrinterUri(name);

@@ -4,6 +4,7 @@
 // The toolkit's own printing neither reports a queue that rejects or holds a job nor tells
 // an unreachable scheduler from a missing printer, so the answers are read here.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,12 +35,16 @@ struct DefaultPrinter {
 // IoError when the scheduler cannot be reached or no default printer is set.
 DefaultPrinter FindDefaultPrinter();
 
+// How long the library waits for each answer of the scheduler to a job before it gives up.
+constexpr std::chrono::seconds JobAnswerWait{60};  // libcups's own wait when none is set
+
 // Sends the document (PDF) to the printer as one job under this title, from memory: no
-// file with it is left behind whatever becomes of the program. Returns the job's number.
-// Throws IoError naming the printer and the reason (the one the queue's administrator
-// gave, when the queue refuses jobs and one was given) when no job was made.
+// file with it is left behind whatever becomes of the program. Waits `answerWait` at most
+// for each answer of the scheduler. Returns the job's number. Throws IoError naming the
+// printer and the reason (the one the queue's administrator gave, when the queue refuses
+// jobs and one was given) when no job was made.
 int SubmitPrintJob(const DefaultPrinter& printer, const std::string& document,
-                   const std::string& title);
+                   const std::string& title, std::chrono::milliseconds answerWait);
 
 // Whether the printer takes jobs from its queue now.
 QueueState PrinterStateNow(const std::string& printerName);

@@ -333,8 +333,8 @@ std::optional<std::string> QtTextPrinter::PrintText(const std::string& text,
     deadline += Clock::now() - layoutStart;
     // The pages go from memory: no file holds them for a late submission or after the end.
     const std::shared_future<int> job =
-        StartOffThread<int>([printer, document = pages.toStdString()] {
-            return SubmitPrintJob(printer, document, JobTitle);
+        StartOffThread<int>([printer, document = pages.toStdString(), wait = m_jobAnswerWait] {
+            return SubmitPrintJob(printer, document, JobTitle, wait);
         });
     if (!AnsweredBy(job, deadline)) {
         m_pending = PendingJob{job, text, printer.Name};

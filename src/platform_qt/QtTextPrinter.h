@@ -22,6 +22,11 @@
 
 class QtTextPrinter : public TextPrinter {
 public:
+    // `jobAnswerWait`: how long the print library waits for the scheduler's answer to a job,
+    // long after a print has stopped waiting for it.
+    explicit QtTextPrinter(std::chrono::milliseconds jobAnswerWait = JobAnswerWait)
+        : m_jobAnswerWait(jobAnswerWait) {}
+
     std::optional<std::string> PrintText(const std::string& text,
                                          const std::string& title) override;
     std::string PdfDocument(const std::string& text, const std::string& title) override;
@@ -41,6 +46,7 @@ private:
     std::optional<std::string> AfterEarlierJob(const std::string& text,
                                                std::chrono::steady_clock::time_point deadline);
 
+    std::chrono::milliseconds m_jobAnswerWait;
     std::optional<PaperSize> m_lastPaper;  // the default printer's paper, when last asked
     std::optional<PendingJob> m_pending;
 };
