@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/IoError.h"
+
 // Paper as the printer's driver names and measures it.
 struct PaperSize {
     std::string Name;  // the PWG media name, "iso_a4_210x297mm"
@@ -38,11 +40,18 @@ DefaultPrinter FindDefaultPrinter();
 // How long the library waits for each answer of the scheduler to a job before it gives up.
 constexpr std::chrono::seconds JobAnswerWait{60};  // libcups's own wait when none is set
 
+// The whole job was sent and no answer came: the library gave up waiting for it, or the
+// connection ended first. The scheduler may have queued the job all the same.
+class UnansweredJobError : public IoError {
+public:
+    using IoError::IoError;
+};
+
 // Sends the document (PDF) to the printer as one job under this title, from memory: no
 // file with it is left behind whatever becomes of the program. Waits `answerWait` at most
 // for each answer of the scheduler. Returns the job's number. Throws IoError naming the
 // printer and the reason (the one the queue's administrator gave, when the queue refuses
-// jobs and one was given) when no job was made.
+// jobs and one was given) when no job was made, and UnansweredJobError when no answer came.
 int SubmitPrintJob(const DefaultPrinter& printer, const std::string& document,
                    const std::string& title, std::chrono::milliseconds answerWait);
 
@@ -54,3 +63,4 @@ std::string UnreachableServiceMessage(const std::string& server);
 inline const std::string NoDefaultPrinterMessage = "No default printer is set up";
 std::string RefusedJobMessage(const std::string& printerName, const std::string& reason);
 std::string PausedPrinterMessage(const std::string& printerName);
+std::string UnansweredJobMessage(const std::string& printerName);
