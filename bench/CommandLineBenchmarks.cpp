@@ -1,7 +1,8 @@
 // The command line's file of cases against its floor: one million generated cases (whole
 // scores, and scores with one decimal) read and written as CSV, once scored and once only
 // read and written without computing, the two alternating; the worst case, where no two
-// scores are alike; and the program's peak memory at 1,000 and 1,000,000 rows.
+// scores are alike; and the program's peak memory at 1,000 and 1,000,000 rows, with lines
+// ended by LF, CR LF or CR alone, and with one line of 64 MiB among them (layouts 0 to 3).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -131,14 +132,53 @@ void RunFloor(benchmark::State& state, Scores kind) {
     state.SetItemsProcessed(state.iterations() * MillionRows);
 }
 
-// The program's own peak resident memory while it scores a file of `rows` cases from its
-// standard input into /dev/null.
+// How the lines of a file of cases end, and what else it holds.
+enum class Layout {
+    LineFeeds,
+    CrLf,
+    CarriageReturns,  // CR alone, as old Mac programs write
+    WideLine,         // line feeds, and in the middle one line of 64 MiB of commas
+};
+
+std::string Laid(const std::string& cases, Layout layout) {
+    switch (layout) {
+        case Layout::LineFeeds:
+            return cases;
+        case Layout::CrLf:
+        case Layout::CarriageReturns: {
+            std::string laid;
+            for (const char c : cases) {
+                if (c == '\n') {
+                    laid += layout == Layout::CrLf ? "\r\n" : "\r";
+                } else {
+                    laid += c;
+                }
+            }
+            return laid;
+        }
+        case Layout::WideLine: {
+            const std::size_t middle = cases.find('\n', cases.size() / 2) + 1;
+            std::string laid = cases.substr(0, middle);
+            laid.append(std::size_t{64} << 20, ',');
+            laid += '\n';
+            laid += cases.substr(middle);
+            return laid;
+        }
+    }
+    return cases;
+}
+
+// The program's own peak resident memory while it scores a file of `rows` cases, laid out
+// as `layout` says, from its standard input into /dev/null. The refused wide line makes
+// the run's status 1.
 void PeakMemory(benchmark::State& state) {
     const auto rows = static_cast<int>(state.range(0));
+    const auto layout = static_cast<Layout>(state.range(1));
+    const int expectedStatus = layout == Layout::WideLine ? 1 : 0;
     char path[] = "/tmp/cases-XXXXXX";
     const int fd = ::mkstemp(path);
     {
-        const std::string cases = GeneratedCases(rows, Scores::OneDecimal);
+        const std::string cases = Laid(GeneratedCases(rows, Scores::OneDecimal), layout);
         if (::write(fd, cases.data(), cases.size()) != static_cast<ssize_t>(cases.size())) {
             state.SkipWithError("cannot write the cases");
         }
@@ -167,7 +207,7 @@ void PeakMemory(benchmark::State& state) {
         rusage usage{};
         ::wait4(child, &status, 0, &usage);
         posix_spawn_file_actions_destroy(&actions);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedStatus) {
             state.SkipWithError("the program failed");
         }
         peakKiB = std::max(peakKiB, usage.ru_maxrss);
@@ -180,9 +220,13 @@ void PeakMemory(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("BM_PeakMemory/rows", PeakMemory)
-        ->Arg(1000)
-        ->Arg(1000000)
+    benchmark::RegisterBenchmark("BM_PeakMemory", PeakMemory)
+        ->ArgNames({"rows", "layout"})
+        ->Args({1000, static_cast<int>(Layout::LineFeeds)})
+        ->Args({1000000, static_cast<int>(Layout::LineFeeds)})
+        ->Args({1000000, static_cast<int>(Layout::CrLf)})
+        ->Args({1000000, static_cast<int>(Layout::CarriageReturns)})
+        ->Args({1000000, static_cast<int>(Layout::WideLine)})
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     // Floor and scored runs alternate, so that a change in the machine's load falls on both.
