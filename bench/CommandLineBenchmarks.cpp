@@ -140,32 +140,41 @@ enum class Layout {
     WideLine,         // line feeds, and in the middle one line of 64 MiB of commas
 };
 
-std::string Laid(const std::string& cases, Layout layout) {
-    switch (layout) {
-        case Layout::LineFeeds:
-            return cases;
-        case Layout::CrLf:
-        case Layout::CarriageReturns: {
-            std::string laid;
-            for (const char c : cases) {
-                if (c == '\n') {
-                    laid += layout == Layout::CrLf ? "\r\n" : "\r";
-                } else {
-                    laid += c;
+// Writes the cases to `fd` laid out so, a piece at a time: a copy of the whole would raise
+// this process's peak, which the spawned program's counts.
+bool WriteLaid(int fd, const std::string& cases, Layout layout) {
+    constexpr std::size_t Piece = 1 << 16;
+    std::string piece;
+    const auto flush = [&] {
+        const bool written =
+            ::write(fd, piece.data(), piece.size()) == static_cast<ssize_t>(piece.size());
+        piece.clear();
+        return written;
+    };
+    const std::size_t middle = cases.find('\n', cases.size() / 2) + 1;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (layout == Layout::WideLine && i == middle) {
+            for (std::size_t written = 0; written < (std::size_t{64} << 20); written += Piece) {
+                piece.assign(Piece, ',');
+                if (!flush()) {
+                    return false;
                 }
             }
-            return laid;
+            piece += '\n';
         }
-        case Layout::WideLine: {
-            const std::size_t middle = cases.find('\n', cases.size() / 2) + 1;
-            std::string laid = cases.substr(0, middle);
-            laid.append(std::size_t{64} << 20, ',');
-            laid += '\n';
-            laid += cases.substr(middle);
-            return laid;
+        const char c = cases[i];
+        if (c == '\n' && layout == Layout::CrLf) {
+            piece += "\r\n";
+        } else if (c == '\n' && layout == Layout::CarriageReturns) {
+            piece += '\r';
+        } else {
+            piece += c;
+        }
+        if (piece.size() >= Piece && !flush()) {
+            return false;
         }
     }
-    return cases;
+    return flush();
 }
 
 // The program's own peak resident memory while it scores a file of `rows` cases, laid out
@@ -178,8 +187,7 @@ void PeakMemory(benchmark::State& state) {
     char path[] = "/tmp/cases-XXXXXX";
     const int fd = ::mkstemp(path);
     {
-        const std::string cases = Laid(GeneratedCases(rows, Scores::OneDecimal), layout);
-        if (::write(fd, cases.data(), cases.size()) != static_cast<ssize_t>(cases.size())) {
+        if (!WriteLaid(fd, GeneratedCases(rows, Scores::OneDecimal), layout)) {
             state.SkipWithError("cannot write the cases");
         }
     }
@@ -194,6 +202,10 @@ void PeakMemory(benchmark::State& state) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, path, O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (layout == Layout::WideLine) {
+            // The refused line's message, expected; any other still shows.
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        }
         char program[] = TOLVANE_EXECUTABLE;
         char batch[] = "--batch";
         char dash[] = "-";

@@ -443,7 +443,10 @@ std::optional<int> RunCommandLine(int argc, char** argv, const CommandLineProgra
     } catch (const std::bad_alloc&) {
         std::cerr << program.Name << ": out of memory\n";
     } catch (const std::exception& error) {  // IoError: a file that could not be read or written
-        std::cerr << program.Name << ": " << Prompts::WithFullStop(error.what()) << '\n';
+        // Told without allocating (a full stop added as Prompts::WithFullStop adds it): the
+        // memory may be what ran out.
+        const std::string_view message = error.what();
+        std::cerr << program.Name << ": " << message << (message.ends_with('.') ? "" : ".") << '\n';
     }
     return ExitStopped;
 }

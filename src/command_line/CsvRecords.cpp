@@ -1,6 +1,7 @@
 #include "command_line/CsvRecords.h"
 
 #include <csv.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,10 @@ constexpr unsigned char ParserOptions = CSV_STRICT | CSV_STRICT_FINI;
 // and inside a field that has begun.
 constexpr int RowNotBegun = 0;
 constexpr int FieldBegun = 2;
+// What libcsv adds to its buffer for a field each time it runs out (its own default is 128
+// bytes): a field of the longest row grows it 16 times, not 8,192, each a copy where the
+// allocator cannot grow a block in place.
+constexpr std::size_t ParserBufferStep = std::size_t{1} << 16;
 // Bytes a cell's text keeps allocated for the rows after it: a longer allocation is given
 // back when a shorter text follows, so that one row of long cells does not leave every cell
 // holding that much for the rest of the file. Ids and scores fit many times over.
@@ -78,6 +83,12 @@ CsvRecordReader::CsvRecordReader(std::FILE* input, std::string sourceName)
         throw OutOfMemoryAt(0);
     }
     csv_set_space_func(&m_parser->State, IsBlank);
+    csv_set_blk_size(&m_parser->State, ParserBufferStep);
+    // A file, or text in memory, has the rest of its bytes at hand; a pipe, a socket or a
+    // terminal may make a read wait for the next line.
+    struct stat status {};
+    const int descriptor = fileno(m_input);
+    m_mayWait = descriptor != -1 && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode));
 }
 
 CsvRecordReader::~CsvRecordReader() {
@@ -159,6 +170,7 @@ void CsvRecordReader::ResetParser() {
         throw OutOfMemoryAt(m_lineNumber);
     }
     csv_set_space_func(&m_parser->State, IsBlank);
+    csv_set_blk_size(&m_parser->State, ParserBufferStep);
     csv_set_delim(&m_parser->State, static_cast<unsigned char>(m_delimiter));
 }
 
@@ -167,17 +179,22 @@ bool CsvRecordReader::Refill() {
     if (m_pendingReadError != 0) {
         throw IoError("Cannot read " + m_sourceName + ": " + std::strerror(m_pendingReadError));
     }
-    // Up to the next line break: a row read from a pipe is served as soon as its line has
-    // come, without waiting for a whole piece.
     char* const piece = m_piece.get();
     std::size_t read = 0;
     int c = 0;
     errno = 0;
-    while (read < PieceBytes && (c = getc_unlocked(m_input)) != EOF) {
-        piece[read++] = static_cast<char>(c);
-        if (c == '\n' || c == '\r') {
-            break;
+    if (m_mayWait) {
+        // Up to the next line break: a row that comes through a pipe is served as soon as
+        // its line has come, without waiting for a whole piece that may come much later.
+        while (read < PieceBytes && (c = getc_unlocked(m_input)) != EOF) {
+            piece[read++] = static_cast<char>(c);
+            if (c == '\n' || c == '\r') {
+                break;
+            }
         }
+    } else {
+        read = std::fread(piece, 1, PieceBytes, m_input);
+        c = read < PieceBytes ? EOF : 0;
     }
     if (c == EOF && std::ferror(m_input) != 0) {
         m_pendingReadError = errno != 0 ? errno : EIO;
@@ -187,6 +204,8 @@ bool CsvRecordReader::Refill() {
     }
     m_piecePosition = 0;
     m_pieceEnd = read;
+    m_nextLineFeed = NotSearched;
+    m_nextCarriageReturn = NotSearched;
     return read > 0;
 }
 
@@ -216,6 +235,22 @@ void CsvRecordReader::FeedFirstLine() {
     std::string().swap(m_firstLine);
 }
 
+std::size_t CsvRecordReader::NextLineBreak() {
+    // Where the next line feed and the next carriage return stand, each found once and kept
+    // until the reading passes it: a file of one kind of break is not searched again for
+    // the other at every line.
+    const char* const piece = m_piece.get();
+    const auto found = [&](std::size_t& next, char c) {
+        if (next < m_piecePosition || next == NotSearched) {
+            const void* at = std::memchr(piece + m_piecePosition, c, m_pieceEnd - m_piecePosition);
+            next = at == nullptr ? m_pieceEnd
+                                 : static_cast<std::size_t>(static_cast<const char*>(at) - piece);
+        }
+        return next;
+    };
+    return std::min(found(m_nextLineFeed, '\n'), found(m_nextCarriageReturn, '\r'));
+}
+
 void CsvRecordReader::FeedLinePiece() {
     const char* const begin = m_piece.get() + m_piecePosition;
     const char* const end = m_piece.get() + m_pieceEnd;
@@ -237,7 +272,7 @@ void CsvRecordReader::FeedLinePiece() {
             m_rowBytes = 0;
         }
     }
-    const char* const lineEnd = std::find_if(begin, end, IsLineBreak);
+    const char* const lineEnd = m_piece.get() + NextLineBreak();
     const bool ended = lineEnd != end;
     const auto text = static_cast<std::size_t>(lineEnd - begin);
     if (m_rowBytes + text > MaxRowBytes) {

@@ -53,6 +53,7 @@ private:
     static void RecordEnded(int terminator, void* reader) noexcept;
     void Advance();
     bool Refill();
+    std::size_t NextLineBreak();
     void FeedLinePiece();
     void FeedFirstLine();
     void Parse(const char* bytes, std::size_t length);
@@ -76,6 +77,10 @@ private:
     std::size_t m_piecePosition = 0;
     std::size_t m_pieceEnd = 0;
     int m_pendingReadError = 0;  // errno of a failed read, told once its bytes are used
+    bool m_mayWait = true;       // a read may wait for more to come (a pipe, not a file)
+    static constexpr std::size_t NotSearched = static_cast<std::size_t>(-1);
+    std::size_t m_nextLineFeed = NotSearched;  // in the piece, or its end when none is left
+    std::size_t m_nextCarriageReturn = NotSearched;
 
     std::size_t m_lineNumber = 0;
     bool m_atLineStart = true;

@@ -162,9 +162,12 @@ TEST_F(BatchReading, AFailedReadStopsWithItsCauseAndWritesNoOutputFile) {
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(ReadBack(output), Earlier);
     }
+#ifndef __SANITIZE_ADDRESS__
     // For want of memory: the program's address space held to what it has taken when it
     // waits for its input, and half a megabyte more, too little for a row of a megabyte
-    // (within the reader's bound).
+    // (within the reader's bound). Not in a build with AddressSanitizer, whose allocator
+    // ends the program on a failed allocation (and maps memory for itself on the way)
+    // instead of failing it as the C library does: the program's own answer never shows.
     {
         Write("out.csv", Earlier);
         SpawnedProgram program(Tolvane, {"--batch", "-", "--output", output}, {});
@@ -180,6 +183,7 @@ TEST_F(BatchReading, AFailedReadStopsWithItsCauseAndWritesNoOutputFile) {
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(ReadBack(output), Earlier);
     }
+#endif
 }
 
 // CR alone ends a line as LF and CR LF do: the same line numbers in the messages, the same
