@@ -1,7 +1,8 @@
 // The command line's file of cases against its floor: one million generated cases (whole
 // scores, and scores with one decimal) read and written as CSV, once scored and once only
 // read and written without computing, the two alternating; the worst case, where no two
-// scores are alike; and the program's peak memory at 1,000 and 1,000,000 rows.
+// scores are alike; and the program's peak memory at 1,000 and 1,000,000 rows, with lines
+// ended by LF, CR LF or CR alone, and with one line of 64 MiB among them (layouts 0 to 3).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -131,15 +132,62 @@ void RunFloor(benchmark::State& state, Scores kind) {
     state.SetItemsProcessed(state.iterations() * MillionRows);
 }
 
-// The program's own peak resident memory while it scores a file of `rows` cases from its
-// standard input into /dev/null.
+// How the lines of a file of cases end, and what else it holds.
+enum class Layout {
+    LineFeeds,
+    CrLf,
+    CarriageReturns,  // CR alone, as old Mac programs write
+    WideLine,         // line feeds, and in the middle one line of 64 MiB of commas
+};
+
+// Writes the cases to `fd` laid out so, a piece at a time: a copy of the whole would raise
+// this process's peak, which the spawned program's counts.
+bool WriteLaid(int fd, const std::string& cases, Layout layout) {
+    constexpr std::size_t Piece = 1 << 16;
+    std::string piece;
+    const auto flush = [&] {
+        const bool written =
+            ::write(fd, piece.data(), piece.size()) == static_cast<ssize_t>(piece.size());
+        piece.clear();
+        return written;
+    };
+    const std::size_t middle = cases.find('\n', cases.size() / 2) + 1;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (layout == Layout::WideLine && i == middle) {
+            for (std::size_t written = 0; written < (std::size_t{64} << 20); written += Piece) {
+                piece.assign(Piece, ',');
+                if (!flush()) {
+                    return false;
+                }
+            }
+            piece += '\n';
+        }
+        const char c = cases[i];
+        if (c == '\n' && layout == Layout::CrLf) {
+            piece += "\r\n";
+        } else if (c == '\n' && layout == Layout::CarriageReturns) {
+            piece += '\r';
+        } else {
+            piece += c;
+        }
+        if (piece.size() >= Piece && !flush()) {
+            return false;
+        }
+    }
+    return flush();
+}
+
+// The program's own peak resident memory while it scores a file of `rows` cases, laid out
+// as `layout` says, from its standard input into /dev/null. The refused wide line makes
+// the run's status 1.
 void PeakMemory(benchmark::State& state) {
     const auto rows = static_cast<int>(state.range(0));
+    const auto layout = static_cast<Layout>(state.range(1));
+    const int expectedStatus = layout == Layout::WideLine ? 1 : 0;
     char path[] = "/tmp/cases-XXXXXX";
     const int fd = ::mkstemp(path);
     {
-        const std::string cases = GeneratedCases(rows, Scores::OneDecimal);
-        if (::write(fd, cases.data(), cases.size()) != static_cast<ssize_t>(cases.size())) {
+        if (!WriteLaid(fd, GeneratedCases(rows, Scores::OneDecimal), layout)) {
             state.SkipWithError("cannot write the cases");
         }
     }
@@ -154,6 +202,10 @@ void PeakMemory(benchmark::State& state) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, path, O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (layout == Layout::WideLine) {
+            // The refused line's message, expected; any other still shows.
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        }
         char program[] = TOLVANE_EXECUTABLE;
         char batch[] = "--batch";
         char dash[] = "-";
@@ -167,7 +219,7 @@ void PeakMemory(benchmark::State& state) {
         rusage usage{};
         ::wait4(child, &status, 0, &usage);
         posix_spawn_file_actions_destroy(&actions);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedStatus) {
             state.SkipWithError("the program failed");
         }
         peakKiB = std::max(peakKiB, usage.ru_maxrss);
@@ -180,9 +232,13 @@ void PeakMemory(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("BM_PeakMemory/rows", PeakMemory)
-        ->Arg(1000)
-        ->Arg(1000000)
+    benchmark::RegisterBenchmark("BM_PeakMemory", PeakMemory)
+        ->ArgNames({"rows", "layout"})
+        ->Args({1000, static_cast<int>(Layout::LineFeeds)})
+        ->Args({1000000, static_cast<int>(Layout::LineFeeds)})
+        ->Args({1000000, static_cast<int>(Layout::CrLf)})
+        ->Args({1000000, static_cast<int>(Layout::CarriageReturns)})
+        ->Args({1000000, static_cast<int>(Layout::WideLine)})
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     // Floor and scored runs alternate, so that a change in the machine's load falls on both.

@@ -159,6 +159,10 @@ public:
 
     // True when the row was scored.
     bool Row(const CsvRecord& record, const ColumnLayout& layout, char delimiter) {
+        if (!record.Refusal.empty()) {
+            Tell(record.Line, record.Refusal);
+            return false;
+        }
         std::array<std::string, ScoreFieldCount> texts;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const std::size_t column = layout.Scores[i];
@@ -240,6 +244,12 @@ bool ScoreBatch(std::FILE* input, const BatchSettings& settings,
     const CsvRecord* first = reader.Next();
     if (first == nullptr) {
         throw BatchStopped(settings.SourceName + ": the file holds no cases (it is empty)");
+    }
+    if (!first->Refusal.empty()) {
+        // The first row names the columns, or is the first case: without it no row's
+        // columns are known.
+        throw BatchStopped(settings.SourceName + ":" + std::to_string(first->Line) + ": " +
+                           first->Refusal + "; the first row decides the columns");
     }
     const char delimiter = reader.Delimiter();
     const std::optional<ColumnLayout> headerless =

@@ -3,8 +3,9 @@
 // indexes' short names in any case and order, and an optional id) or, without one, five
 // scores in the worksheet's order, or an id and then five scores. Each row is checked and
 // computed as Compute does; a row that fails is told on the error stream with its line,
-// its column and the worksheet's message, and the others are still scored. Rows go out as
-// they come in, so memory stays flat.
+// its column and the worksheet's message, and the others are still scored; so is a row the
+// reader refuses (too long, too many cells). Rows go out as they come in, so memory stays
+// flat.
 
 #include <cstdio>
 #include <functional>
@@ -26,7 +27,8 @@ struct BatchSettings {
     std::string SourceName;       // the input as messages name it
 };
 
-// A fault that stops the whole file (empty, unreadable, a header without the indexes).
+// A fault that stops the whole file (empty, a header without the indexes, a first row
+// refused for its length or its cells).
 class BatchStopped : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <variant>
 
@@ -26,6 +27,9 @@ namespace {
 
 constexpr std::size_t OutputBufferBytes = 1 << 16;
 
+// The name that stands for standard input (--batch) or output (--output, --pdf).
+constexpr QLatin1String StandardStreamName("-");
+
 std::array<char, 10> OffscreenOption = {"-platform"};
 std::array<char, 10> OffscreenName = {"offscreen"};
 
@@ -42,10 +46,10 @@ std::string HelpText(const CommandLineProgram& program) {
         names[0] + "," + names[1] + "," + names[2] + "," + names[3] + "," + names[4];
     return "Usage: " + n + "\n" + "  or:  " + n + " --scores " + scoreList +
            "\n"
-           "                 [--notes TEXT] [--output FILE] [--pdf FILE]\n" +
+           "                 [--notes TEXT] [--output FILE|-] [--pdf FILE|-]\n" +
            "  or:  " + n +
            " --batch FILE|- [--format csv|jsonl|report]\n"
-           "                 [--unrounded] [--output FILE]\n" +
+           "                 [--unrounded] [--output FILE|-]\n" +
            "\n"
            "Without options, or with Qt's own first (-style, -platform ...), the worksheet\n"
            "window opens. With these options, the scores are checked and computed as the\n"
@@ -58,9 +62,10 @@ std::string HelpText(const CommandLineProgram& program) {
            "                     decimals with a point; prints the report as the results\n"
            "                     viewer shows it\n"
            "  --notes TEXT       the User's Notes of that report\n"
-           "  --output FILE      write the output to FILE, whole or not at all (a report\n"
-           "                     as Save Output writes it, lines ending in CR LF)\n"
-           "  --pdf FILE         write the report as a PDF document, as Save Output does\n"
+           "  --output FILE|-    write the output to FILE, whole or not at all, or to\n"
+           "                     standard output (-): a report as Save Output writes it,\n"
+           "                     lines ending in CR LF\n"
+           "  --pdf FILE|-       write the report as a PDF document, as Save Output does\n"
            "  --batch FILE|-     a CSV file of cases (- for standard input), separated by\n"
            "                     commas, semicolons or tabs: a header names the columns\n"
            "                     " +
@@ -115,7 +120,12 @@ void FinishStandardOutput() {
     }
 }
 
-std::string CheckedNotes(const QString& given) {
+std::string CheckedNotes(const QString& given, bool givenAsUtf8) {
+    // Bytes that are no UTF-8 would have become U+FFFD in the arguments' text: the notes
+    // would say something other than what was typed.
+    if (!givenAsUtf8) {
+        throw Misuse("the notes are not valid UTF-8 text");
+    }
     // The characters the worksheet's notes take; what they would drop silently is refused
     // here with a message, since a command names what it wants.
     QString notes = given;
@@ -136,8 +146,18 @@ std::string CheckedNotes(const QString& given) {
     return text;
 }
 
+// The file an option names, or standard output for "-", gets these bytes.
+void WriteTo(const QString& target, const std::string& bytes) {
+    if (target == StandardStreamName) {
+        WriteStandardOutput(bytes);
+        FinishStandardOutput();
+    } else {
+        ReplaceFileContents(target.toStdString(), bytes, LinkAtPath::Follow);
+    }
+}
+
 int ScoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& program,
-                 char* programPath) {
+                 char* programPath, bool notesGivenAsUtf8) {
     const QStringList pieces =
         SingleValue(parser, QStringLiteral("scores"))->split(QLatin1Char(','));
     if (pieces.size() > ScoreFieldCount) {
@@ -150,7 +170,10 @@ int ScoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
     const std::optional<QString> notes = SingleValue(parser, QStringLiteral("notes"));
     const std::optional<QString> output = SingleValue(parser, QStringLiteral("output"));
     const std::optional<QString> pdf = SingleValue(parser, QStringLiteral("pdf"));
-    const std::string notesText = notes ? CheckedNotes(*notes) : std::string();
+    if (output == StandardStreamName && pdf == StandardStreamName) {
+        throw Misuse("--output and --pdf cannot both write standard output");
+    }
+    const std::string notesText = notes ? CheckedNotes(*notes, notesGivenAsUtf8) : std::string();
 
     const char separator = RegionalDecimalSeparator();
     const auto checked = CheckCaseScores(texts, program.Profile, separator);
@@ -175,12 +198,11 @@ int ScoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
     }
     const std::string text = ReportText(program.Profile, results, notesText, separator);
     if (output) {
-        ReplaceFileContents(output->toStdString(), WithCrLf(text), LinkAtPath::Follow);
+        WriteTo(*output, WithCrLf(text));
     }
     if (pdf) {
-        const std::string document =
-            TextAsPdf(text, program.Profile.ProgramTitle, DocumentPageLayout(std::nullopt));
-        ReplaceFileContents(pdf->toStdString(), document, LinkAtPath::Follow);
+        WriteTo(*pdf,
+                TextAsPdf(text, program.Profile.ProgramTitle, DocumentPageLayout(std::nullopt)));
     }
     if (!output && !pdf) {
         WriteStandardOutput(text);
@@ -207,7 +229,7 @@ int ScoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
     }
     const std::optional<QString> output = SingleValue(parser, QStringLiteral("output"));
 
-    const bool fromStandardInput = path == "-";
+    const bool fromStandardInput = path == StandardStreamName.data();
     std::FILE* input = fromStandardInput ? stdin : std::fopen(path.c_str(), "rb");
     if (input == nullptr) {
         throw IoError("Cannot open " + path + ": " + std::strerror(errno));
@@ -229,9 +251,9 @@ int ScoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
                                  program.Name,
                                  fromStandardInput ? std::string("standard input") : path};
     bool allScored = false;
-    if (output) {
-        // A report in a file is written as Save Output writes it.
-        const bool crLf = batchFormat == BatchFormat::Report;
+    // A report for --output is written as Save Output writes it, on standard output too.
+    const bool crLf = output && batchFormat == BatchFormat::Report;
+    if (output && *output != StandardStreamName) {
         ReplaceFileContentsStreamed(
             output->toStdString(), LinkAtPath::Follow, [&](const ContentsWriter& write) {
                 const std::function<void(const std::string&)> sink = [&](const std::string& bytes) {
@@ -240,11 +262,30 @@ int ScoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
                 allScored = ScoreBatch(input, settings, sink, std::cerr);
             });
     } else {
-        const std::function<void(const std::string&)> sink = WriteStandardOutput;
+        const std::function<void(const std::string&)> sink = [crLf](const std::string& bytes) {
+            WriteStandardOutput(crLf ? WithCrLf(bytes) : bytes);
+        };
         allScored = ScoreBatch(input, settings, sink, std::cerr);
         FinishStandardOutput();
     }
     return allScored ? ExitScored : ExitRejected;
+}
+
+// True unless the value of --notes came from an argument that is not valid UTF-8: the one
+// after "--notes", or "--notes=" and the value.
+bool NotesGivenAsUtf8(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            break;  // what follows is no option's value
+        }
+        const bool notesValue =
+            argument.starts_with("--notes=") || std::string_view(argv[i - 1]) == "--notes";
+        if (notesValue && !IsValidUtf8(argument)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int Run(int argc, char** argv, const CommandLineProgram& program) {
@@ -302,7 +343,7 @@ int Run(int argc, char** argv, const CommandLineProgram& program) {
     if (oneCase) {
         refuse("format", "scores");
         refuse("unrounded", "scores");
-        return ScoreOneCase(parser, program, argv[0]);
+        return ScoreOneCase(parser, program, argv[0], NotesGivenAsUtf8(argc, argv));
     }
     refuse("notes", "batch");
     refuse("pdf", "batch");
@@ -359,8 +400,13 @@ std::optional<int> RunCommandLine(int argc, char** argv, const CommandLineProgra
                   << " --help'\n";
     } catch (const BatchStopped& stop) {
         std::cerr << program.Name << ": " << stop.what() << '\n';
+    } catch (const std::bad_alloc&) {
+        std::cerr << program.Name << ": out of memory\n";
     } catch (const std::exception& error) {  // IoError: a file that could not be read or written
-        std::cerr << program.Name << ": " << Prompts::WithFullStop(error.what()) << '\n';
+        // Told without allocating (a full stop added as Prompts::WithFullStop adds it): the
+        // memory may be what ran out.
+        const std::string_view message = error.what();
+        std::cerr << program.Name << ": " << message << (message.ends_with('.') ? "" : ".") << '\n';
     }
     return ExitStopped;
 }

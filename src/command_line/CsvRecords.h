@@ -1,8 +1,9 @@
 #pragma once
-// Records of a CSV file as spreadsheet programs and R write it, read one line at a time
-// through libcsv: RFC 4180 quoting, UTF-8 with or without a byte-order mark, LF or CR LF,
-// and a comma, semicolon or tab as the delimiter, found from the first line. Empty lines
-// are passed over. Memory stays that of the longest record.
+// Records of a CSV file as spreadsheet programs and R write it, read through libcsv: RFC 4180
+// quoting, UTF-8 with or without a byte-order mark, lines ended by LF, CR LF or CR alone, and
+// a comma, semicolon or tab as the delimiter, found from the first line. Empty lines are
+// passed over. The input is read in pieces of a bounded size and no row is held beyond the
+// bounds below, so memory stays the same whatever the file's lines hold.
 
 #include <cstddef>
 #include <cstdio>
@@ -10,10 +11,20 @@
 #include <string>
 #include <vector>
 
+// The longest row read: its bytes from its first line's start to its end, line breaks inside
+// quotes included. A longer row is refused, and reading goes on after it.
+constexpr std::size_t MaxRowBytes = std::size_t{1} << 20;  // 1 MiB
+// The most cells a row may have: as many columns as a spreadsheet's sheet holds (16,384 in
+// Excel and LibreOffice). A row with more is refused.
+constexpr std::size_t MaxRowCells = 16384;
+
 struct CsvRecord {
     std::size_t Line = 0;  // where the record starts, counting from 1
     std::vector<std::string> Fields;
     std::size_t FieldCount = 0;  // Fields beyond this are left-over storage
+    // Why the row was not read (longer than MaxRowBytes, more than MaxRowCells cells), or
+    // empty; a refused row has no fields.
+    std::string Refusal;
 };
 
 // Of tab, semicolon and comma, the one that stands most often outside quotes in the line;
@@ -30,17 +41,29 @@ public:
     CsvRecordReader& operator=(const CsvRecordReader&) = delete;
 
     // The next record, valid until the next call; null at the end of the input. Throws
-    // IoError when the input cannot be read.
+    // IoError when the input cannot be read (its cause, out of memory included) or its
+    // quotes are malformed: never an end of the input that did not come.
     const CsvRecord* Next();
 
     char Delimiter() const { return m_delimiter; }
 
 private:
     struct Parser;
-    static void FieldEnded(void* text, std::size_t length, void* reader);
-    static void RecordEnded(int terminator, void* reader);
-    bool FeedLine();
+    static void FieldEnded(void* text, std::size_t length, void* reader) noexcept;
+    static void RecordEnded(int terminator, void* reader) noexcept;
+    void Advance();
+    bool Refill();
+    std::size_t NextLineBreak();
+    void FeedLinePiece();
+    void FeedFirstLine();
+    void Parse(const char* bytes, std::size_t length);
+    void Finish();
+    void Refuse(std::string why, bool insideQuotes);
+    void SkipRefusedRow();
+    void ResetParser();
+    CsvRecord& ReadySlot();
     class IoError MalformedAt(std::size_t line) const;
+    class IoError OutOfMemoryAt(std::size_t line) const;
 
     std::FILE* m_input;
     std::string m_sourceName;
@@ -48,12 +71,30 @@ private:
     char m_delimiter = ',';
     bool m_delimiterKnown = false;
     bool m_ended = false;
-    char* m_lineBuffer = nullptr;
-    std::size_t m_lineCapacity = 0;
+
+    // The input's bytes, a piece at a time.
+    std::unique_ptr<char[]> m_piece;
+    std::size_t m_piecePosition = 0;
+    std::size_t m_pieceEnd = 0;
+    int m_pendingReadError = 0;  // errno of a failed read, told once its bytes are used
+    bool m_mayWait = true;       // a read may wait for more to come (a pipe, not a file)
+    static constexpr std::size_t NotSearched = static_cast<std::size_t>(-1);
+    std::size_t m_nextLineFeed = NotSearched;  // in the piece, or its end when none is left
+    std::size_t m_nextCarriageReturn = NotSearched;
+
     std::size_t m_lineNumber = 0;
+    bool m_atLineStart = true;
+    bool m_afterCarriageReturn = false;  // a line feed next ends no line: CR LF is one break
+    std::string m_firstLine;             // until the delimiter is known
     std::size_t m_recordStart = 0;
+    std::size_t m_rowBytes = 0;
+    bool m_tooManyCells = false;
+    bool m_outOfMemory = false;  // an allocation in a parser callback failed
+    bool m_skipping = false;     // passing over the rest of a refused row
+    bool m_skipInsideQuotes = false;
+
     CsvRecord m_building;
-    std::vector<CsvRecord> m_ready;  // records the last line completed
+    std::vector<CsvRecord> m_ready;  // records the last piece completed
     std::size_t m_readyCount = 0;
     std::size_t m_served = 0;
 };

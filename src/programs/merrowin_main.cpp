@@ -1,10 +1,14 @@
 #include "command_line/CommandLine.h"
+#include "platform/StandardDescriptors.h"
 #include "programs/MerrowinProfile.h"
 #include "template_forms/TemplateProgram.h"
 
 // MERROWIN: confidence limits and percentile ranks for WISC-IV Index scores. With options
 // it scores from the command line and opens no window.
 int main(int argc, char** argv) {
+    if (!OpenClosedStandardDescriptors()) {
+        return ExitStopped;
+    }
     const CommandLineProgram commandLine{MerrowinProfile(), "merrowin", PROGRAM_VERSION};
     if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {
         return *status;

@@ -50,6 +50,9 @@ TEST(NotesInsertion, KeepsWholeClustersWithinTheRoomAndDropsControlCharacters) {
          QString::fromUtf16(
              u"\u202Eexe.live\u202C \u202Aa\u202Bb\u202Dc \u2066d\u2067e\u2068f\u2069"),
          50, QStringLiteral("exe.live abc def")},
+        {"direction marks dropped, the joiners that emoji and scripts need kept",
+         QString::fromUtf16(u"\u200Fa\u200Eb\u061Cc \u200D\u200C"), 50,
+         QString::fromUtf16(u"abc \u200D\u200C")},
         {"line and paragraph separators become line feeds",
          QString::fromUtf16(u"one\u2028two\u2029three"), 50, QStringLiteral("one\ntwo\nthree")},
         {"a cluster longer than the look-ahead, cut off by the room",
@@ -247,6 +250,15 @@ TEST_F(NotesTextEditTest, LineBreaksAndDirectionalCharactersAsReturnAndTypingGiv
              }
              QTest::keyClick(notes, Qt::Key_Return);
              notes->insertPlainText(QString::fromUtf16(u"\u2066\u202Dsecond\u2069"));
+         }},
+        {"direction marks typed around the words",
+         [](QPlainTextEdit* notes) {
+             for (const QChar c : QString::fromUtf16(u"\u200Ffirst\u200E")) {
+                 QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                 QApplication::sendEvent(notes, &key);
+             }
+             QTest::keyClick(notes, Qt::Key_Return);
+             notes->insertPlainText(QString::fromUtf16(u"\u061Csecond"));
          }},
     };
     QString returnsReport;  // the first row's, with Return
