@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform_qt/TextCells.h"
+#include "template_forms/CellHighlighter.h"
+
 namespace {
 
 // A block that goes on with the line of the block before it, with no line break between.
@@ -73,7 +76,18 @@ void InsertLine(QTextCursor& cursor, QStringView line) {
 
 }  // namespace
 
-ResultsTextEdit::ResultsTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+ResultsTextEdit::ResultsTextEdit(QWidget* parent)
+    : QPlainTextEdit(parent), m_cells(new CellHighlighter(*this)) {}
+
+void ResultsTextEdit::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // A tab stop a whole number of cells along, as on the printed page.
+        setTabStopDistance(TabStopCells *
+                           QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M')));
+        m_cells->fontChanged();
+    }
+}
 
 void ResultsTextEdit::insertText(QTextCursor& cursor, QStringView text) {
     cursor.beginEditBlock();

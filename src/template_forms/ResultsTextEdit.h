@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPoint>
 
+class CellHighlighter;
+
 class ResultsTextEdit : public QPlainTextEdit {
     Q_OBJECT
 
@@ -37,12 +39,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The characters' cells and the tab stops follow the font.
+    void changeEvent(QEvent* event) override;
 
 private:
     QString textBetween(int start, int end) const;
     bool inSelection(QPoint position) const;
     void dragSelection();
 
+    CellHighlighter* m_cells;  // each character in its cells, the columns kept
     bool m_pressedInSelection = false;
     QPoint m_pressedAt;
 };
