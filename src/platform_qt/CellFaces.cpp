@@ -269,7 +269,14 @@ QImage Picture(const CellFace& face, const QString& text, QSizeF size, qreal asc
 
 }  // namespace
 
-void DrawLineInCells(QPainter& painter, CellFaces& faces, QPointF origin, QStringView line) {
+void DrawLineInCells(QPainter& painter, CellFaces& faces, QPointF origin, const QString& line) {
+    if (IsPrintableAscii(line)) {
+        if (painter.font() != faces.CellFont()) {
+            painter.setFont(faces.CellFont());
+        }
+        painter.drawText(origin, line);  // the report's own lines, as they are
+        return;
+    }
     const qreal cell = faces.CellWidth();
     const QList<CellCluster> clusters = CellClusters(line);
     qsizetype runStart = -1;  // the cell font's characters, drawn as one text
@@ -278,12 +285,12 @@ void DrawLineInCells(QPainter& painter, CellFaces& faces, QPointF origin, QStrin
         if (runStart >= 0) {
             painter.setFont(faces.CellFont());
             painter.drawText(QPointF(origin.x() + runColumn * cell, origin.y()),
-                             line.mid(runStart, end - runStart).toString());
+                             line.mid(runStart, end - runStart));
             runStart = -1;
         }
     };
     for (const CellCluster& cluster : clusters) {
-        const QStringView text = line.mid(cluster.Start, cluster.Length);
+        const QStringView text = QStringView(line).mid(cluster.Start, cluster.Length);
         const bool tab = text.size() == 1 && text[0] == QLatin1Char('\t');
         if (!tab && faces.InCellFont(text)) {
             if (runStart < 0) {

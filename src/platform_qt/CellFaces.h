@@ -69,4 +69,4 @@ private:
 // cell, on the baseline), for pages: the runs the cell font has as one text each, and every
 // other character in its face. A colour face's characters go in as pictures, which a PDF
 // keeps where it would lose their glyphs.
-void DrawLineInCells(QPainter& painter, CellFaces& faces, QPointF origin, QStringView line);
+void DrawLineInCells(QPainter& painter, CellFaces& faces, QPointF origin, const QString& line);

@@ -74,6 +74,11 @@ bool IsPlainAscii(QStringView line) {
 
 }  // namespace
 
+bool IsPrintableAscii(QStringView line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
 int ClusterCells(QStringView cluster) {
     const char32_t first = FirstCodePoint(cluster);
     if (IsWide(first) || IsRegionalIndicator(first) || Holds(cluster, EmojiPresentationSelector)) {
@@ -136,6 +141,9 @@ QList<CellCluster> CellClusters(QStringView line, int column) {
 }
 
 int LineCells(QStringView line) {
+    if (IsPrintableAscii(line)) {
+        return static_cast<int>(line.size());
+    }
     const QList<CellCluster> clusters = CellClusters(line);
     return clusters.isEmpty() ? 0 : clusters.constLast().Column + clusters.constLast().Cells;
 }

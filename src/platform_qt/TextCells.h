@@ -29,6 +29,10 @@ int CellsAtColumn(QStringView cluster, int column);
 // True for a character shown as an emoji picture: a colour face is looked for first.
 bool IsEmojiCluster(QStringView cluster);
 
+// True for a line of printable ASCII alone, each character a cell (the report's own lines):
+// no character needs counting or a face of its own.
+bool IsPrintableAscii(QStringView line);
+
 // The line's characters, each with the cells it takes, from `column` on.
 QList<CellCluster> CellClusters(QStringView line, int column = 0);
 

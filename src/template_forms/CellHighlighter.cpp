@@ -2,7 +2,6 @@
 
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
-#include <algorithm>
 
 #include "platform_qt/TextCells.h"
 
@@ -18,8 +17,7 @@ void CellHighlighter::fontChanged() {
 
 void CellHighlighter::highlightBlock(const QString& text) {
     // The report's own lines are printable ASCII, which the font shows a cell each.
-    if (std::all_of(text.begin(), text.end(),
-                    [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; })) {
+    if (IsPrintableAscii(text)) {
         return;
     }
     if (!m_faces) {

@@ -284,6 +284,14 @@ TEST(TextAsPdf, EachCharacterTakesItsCellsOnThePage) {
     }
     const PaperSize a4{"iso_a4_210x297mm", 210, 297};
     const QPageLayout layout = DocumentPageLayout(a4);
+    QPdfWriter writer(QStringLiteral("/dev/null"));
+    const double cell = QFontMetricsF(PrintFont(), &writer).horizontalAdvance(QLatin1Char('M')) *
+                        72 / writer.resolution();
+    // Lines as wide as the page, a wide character at the edge: one that would straddle the
+    // margin goes on to the next line, one that fits ends at the margin.
+    const int columns = static_cast<int>(layout.paintRect(QPageLayout::Point).width() / cell);
+    lines << QString(columns - 1, QLatin1Char('x')) + QStringLiteral("\U0001F600y")
+          << QString(columns - 2, QLatin1Char('w')) + QStringLiteral("\u738B\U0001F600");
     ReplaceFileContents(pdf.toStdString(),
                         TextAsPdf(Utf8(lines.join(QLatin1Char('\n')) + QLatin1Char('\n')),
                                   TolvaneProfile().ProgramTitle, layout),
@@ -291,9 +299,6 @@ TEST(TextAsPdf, EachCharacterTakesItsCellsOnThePage) {
 
     constexpr double PointsPerMm = 72 / 25.4;
     const double margin = 15 * PointsPerMm;
-    QPdfWriter writer(QStringLiteral("/dev/null"));
-    const double cell = QFontMetricsF(PrintFont(), &writer).horizontalAdvance(QLatin1Char('M')) *
-                        72 / writer.resolution();
 
     const std::vector<std::vector<PageWord>> pageLines = PageLines(pdf);
     ASSERT_GE(pageLines.size(), ScriptSamples().size());
@@ -308,11 +313,14 @@ TEST(TextAsPdf, EachCharacterTakesItsCellsOnThePage) {
         for (const PageWord& word : pageLines[i]) {
             SCOPED_TRACE(Utf8(word.Text));
             const qsizetype at = composed.indexOf(word.Text, searchFrom);
-            ASSERT_GE(at, 0) << "read back from the page, not in the line: " << Utf8(composed);
-            searchFrom = at + word.Text.size();
             const auto cluster = std::find_if(clusters.begin(), clusters.end(),
                                               [&](const CellCluster& c) { return c.Start == at; });
-            ASSERT_NE(cluster, clusters.end());
+            if (at < 0 || cluster == clusters.end()) {
+                ADD_FAILURE() << "read back from the page, not a word of the line: "
+                              << Utf8(composed);
+                continue;
+            }
+            searchFrom = at + word.Text.size();
             // The box of a word starts at its glyph, up to half a point right of the pen.
             EXPECT_NEAR(word.Left, margin + cluster->Column * cell, 0.75);
         }
