@@ -11,16 +11,17 @@
 #include <QPdfWriter>
 #include <QProgressDialog>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 
 #include "platform/IoError.h"
 #include "platform/Prompts.h"
+#include "platform_qt/CellFaces.h"
 #include "platform_qt/CupsQueue.h"
 #include "platform_qt/Fonts.h"
 #include "platform_qt/OffThread.h"
+#include "platform_qt/TextCells.h"
 
 namespace {
 
@@ -49,39 +50,29 @@ qsizetype ContinuationIndent(const QString& line, qsizetype columns) {
     return indent <= columns / 2 ? indent : 0;
 }
 
-// The positions where a character, with its combining marks and both halves of a pair of
-// UTF-16 units, ends: a line may part there and nowhere else.
-QList<qsizetype> CharacterEnds(const QString& line) {
-    QList<qsizetype> ends;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
-    while (characters.toNextBoundary() != -1) {
-        ends.append(characters.position());
-    }
-    return ends;
-}
-
-// A line wider than the page continues on the next printed lines, under its own column.
+// A line wider than the page continues on the next printed lines, under its own column,
+// counted in cells: a wide character that would straddle the edge begins the next line.
 QStringList WrapToColumns(const QString& line, int columns) {
-    if (columns <= 0 || line.size() <= columns) {
-        return {line};
-    }
-    const QList<qsizetype> ends = CharacterEnds(line);
-    if (ends.size() <= columns) {
+    if (columns <= 0 || LineCells(line) <= columns) {
         return {line};
     }
     const qsizetype indent = ContinuationIndent(line, columns);
     const QString continuation(indent, QLatin1Char(' '));
     QStringList pieces;
     qsizetype start = 0;  // in UTF-16 units
-    qsizetype taken = 0;  // characters
-    while (taken < ends.size()) {
-        const qsizetype room = pieces.isEmpty() ? columns : columns - indent;
-        const qsizetype last = std::min(taken + room, ends.size()) - 1;
-        const qsizetype end = ends[last];
-        pieces.append((pieces.isEmpty() ? QString() : continuation) + line.mid(start, end - start));
-        start = end;
-        taken = last + 1;
+    int column = 0;       // the printed line's, where a tab reaches its own stop
+    for (const CellCluster& cluster : CellClusters(line)) {
+        const QStringView character = QStringView(line).mid(cluster.Start, cluster.Length);
+        const int lineStart = pieces.isEmpty() ? 0 : static_cast<int>(indent);
+        if (column > lineStart && column + CellsAtColumn(character, column) > columns) {
+            pieces.append((pieces.isEmpty() ? QString() : continuation) +
+                          line.mid(start, cluster.Start - start));
+            start = cluster.Start;
+            column = static_cast<int>(indent);
+        }
+        column += CellsAtColumn(character, column);
     }
+    pieces.append((pieces.isEmpty() ? QString() : continuation) + line.mid(start));
     return pieces;
 }
 
@@ -123,6 +114,7 @@ void DrawPages(const QList<QStringList>& pageLines, const QString& footerTitle, 
     painter.setFont(PrintFont());
     painter.setPen(Qt::black);
     const QFontMetricsF metrics(PrintFont(), &pages);
+    CellFaces faces(PrintFont(), &pages);
     const QRectF text = pages.pageLayout().paintRectPixels(pages.resolution()).toRectF();
     const QString printed = QStringLiteral("Printed ") + QDate::currentDate().toString(Qt::ISODate);
     // The footer's two lines end where the printable area does, inside the margins that no
@@ -139,7 +131,7 @@ void DrawPages(const QList<QStringList>& pageLines, const QString& footerTitle, 
         }
         double y = 0;
         for (const QString& line : pageLines[page]) {
-            painter.drawText(QPointF(0, y + metrics.ascent()), line);
+            DrawLineInCells(painter, faces, QPointF(0, y + metrics.ascent()), line);
             y += metrics.lineSpacing();
         }
         painter.drawText(QPointF(0, footerTop + metrics.ascent()), footerTitle);

@@ -82,9 +82,9 @@ QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper);
 // The fixed-pitch font of the printed pages.
 QFont PrintFont();
 
-// The printed pages' lines: a line wider than `columns` continues on the next lines under
-// its own column (a caption's text under that text, an indented line at its indent), never
-// parting a character or its combining marks; a report
+// The printed pages' lines: a line wider than `columns` cells (TextCells.h) continues on the
+// next lines under its own column (a caption's text under that text, an indented line at
+// its indent), never parting a character from its marks or the halves of a wide one; a report
 // (from a line that is `reportTitle`, with the blank lines just before it) that would not
 // fit whole where it would start begins a new page, unless it is longer than a page. No
 // line is left out or changed.

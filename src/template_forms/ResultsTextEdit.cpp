@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "template_forms/TextBoxDrags.h"
+#include "platform_qt/TextCells.h"
+#include "template_forms/CellHighlighter.h"
 
 namespace {
 
@@ -72,8 +74,19 @@ void InsertLine(QTextCursor& cursor, QStringView line) {
 
 }  // namespace
 
-ResultsTextEdit::ResultsTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+ResultsTextEdit::ResultsTextEdit(QWidget* parent)
+    : QPlainTextEdit(parent), m_cells(new CellHighlighter(*this)) {
     DragSelectionAsCopy(*this, [this] { return createMimeDataFromSelection(); });
+}
+
+void ResultsTextEdit::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // A tab stop a whole number of cells along, as on the printed page.
+        setTabStopDistance(TabStopCells *
+                           QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M')));
+        m_cells->fontChanged();
+    }
 }
 
 void ResultsTextEdit::insertText(QTextCursor& cursor, QStringView text) {

@@ -11,6 +11,8 @@
 
 #include <QPlainTextEdit>
 
+class CellHighlighter;
+
 class ResultsTextEdit : public QPlainTextEdit {
     Q_OBJECT
 
@@ -36,9 +38,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The characters' cells and the tab stops follow the font.
+    void changeEvent(QEvent* event) override;
 
 private:
     QString textBetween(int start, int end) const;
+
+    CellHighlighter* m_cells;  // each character in its cells, the columns kept
 };
 
 // The lines as one HTML block of preformatted fixed-pitch text, its characters escaped and

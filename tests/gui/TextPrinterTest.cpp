@@ -275,12 +275,16 @@ TEST(TextAsPdf, TheFooterStandsAtLeastTenMillimetresAboveTheBottomEdge) {
 }
 
 // A line wider than the page continues under its own column, and no character is parted:
-// not a pair of UTF-16 units, not a letter from its combining mark.
+// not a pair of UTF-16 units, not a letter from its combining mark, not the two cells of a
+// wide character, which count as two columns.
 TEST(PaginateText, AWideLineContinuesUnderItsOwnColumnWithEveryCharacterWhole) {
     const QString title = QStringLiteral("T");
     const QString word = QString(30, QLatin1Char('w'));
     const QString notesIndent(15, QLatin1Char(' '));
-    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");    // U+1F600, two units
+    const QString bold = QString::fromUtf8("\xF0\x9D\x90\x80");    // U+1D400, two units, a cell
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");    // U+1F600, two cells
+    const QString ideograph = QStringLiteral("\u738B");            // two cells
+    const QString flag = QStringLiteral("\U0001F1E9\U0001F1EA");   // two indicators, two cells
     const QString accented = QStringLiteral("e") + QChar(0x0301);  // e and a combining acute
     const struct {
         const char* name;
@@ -308,17 +312,29 @@ TEST(PaginateText, AWideLineContinuesUnderItsOwnColumnWithEveryCharacterWhole) {
          40,
          {QString(25, QLatin1Char(' ')) + word.left(15), word.right(15)}},
         {"a character beyond the Basic Multilingual Plane stays whole",
-         QStringLiteral("abcd") + face + QStringLiteral("e"),
+         QStringLiteral("abcd") + bold + QStringLiteral("e"),
          5,
-         {QStringLiteral("abcd") + face, QStringLiteral("e")}},
+         {QStringLiteral("abcd") + bold, QStringLiteral("e")}},
         {"a letter keeps its combining mark",
          QStringLiteral("abcd") + accented + QStringLiteral("f"),
          5,
          {QStringLiteral("abcd") + accented, QStringLiteral("f")}},
         {"a line of five characters in more units is not wrapped",
-         QStringLiteral("abc") + face + accented,
+         QStringLiteral("abc") + bold + accented,
          5,
-         {QStringLiteral("abc") + face + accented}},
+         {QStringLiteral("abc") + bold + accented}},
+        {"a wide character that would straddle the edge begins the next line",
+         QStringLiteral("abcd") + ideograph + QStringLiteral("e"),
+         5,
+         {QStringLiteral("abcd"), ideograph + QStringLiteral("e")}},
+        {"a line of five cells with a wide character is not wrapped",
+         QStringLiteral("ab") + ideograph + QStringLiteral("c"),
+         5,
+         {QStringLiteral("ab") + ideograph + QStringLiteral("c")}},
+        {"an emoji and a flag take two columns each",
+         QStringLiteral("a") + face + flag + QStringLiteral("bcd"),
+         5,
+         {QStringLiteral("a") + face + flag, QStringLiteral("bcd")}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
