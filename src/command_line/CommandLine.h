@@ -22,6 +22,10 @@ constexpr int ExitScored = 0;
 constexpr int ExitRejected = 1;  // a score, or a row of the file, failed its check
 constexpr int ExitStopped = 2;   // misuse, or a file that could not be read or written
 
+// --help's text: the usage and the options, naming the profile's count of scores and its
+// indexes' short names, in lines of at most 80 columns.
+std::string HelpText(const CommandLineProgram& program);
+
 // The notes' lines as the worksheet's notes field shows them: its own line breaks, and the
 // pieces it wraps a longer line into. Needs the application object (fonts).
 std::vector<std::string> DisplayedNotesLines(const std::string& notes);

@@ -1,10 +1,17 @@
+#include <iostream>
+
 #include "command_line/CommandLine.h"
 #include "programs/TolvaneProfile.h"
+#include "template/ProfileCheck.h"
 #include "template_forms/TemplateProgram.h"
 
 // TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores. With options
 // it scores from the command line and opens no window.
 int main(int argc, char** argv) {
+    // A fault of the profile would show in every window and output: none is used with one.
+    if (TellProfileFaults(TolvaneProfile(), "tolvane", std::cerr)) {
+        return ExitFaultyProfile;
+    }
     const CommandLineProgram commandLine{TolvaneProfile(), "tolvane", PROGRAM_VERSION};
     if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {
         return *status;
