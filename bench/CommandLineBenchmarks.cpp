@@ -39,7 +39,8 @@ std::string GeneratedCases(int rows, Scores kind) {
     for (int row = 1; row <= rows; ++row) {
         text += 'P';
         text += std::to_string(row);
-        for (const ScoreRange& range : profile.FieldRanges) {
+        for (const BatteryIndex& index : profile.Indexes) {
+            const ScoreRange& range = index.Range;
             text += ',';
             if (kind == Scores::AllDistinct) {
                 // Hundredths, as many as the field's six characters hold ("123.45"): row n
@@ -115,7 +116,7 @@ void RunFloor(benchmark::State& state, Scores kind) {
     for ([[maybe_unused]] auto _ : state) {
         std::FILE* input = fmemopen(const_cast<char*>(cases.data()), cases.size(), "r");
         CsvRecordReader reader(input, "cases");
-        std::string buffer = CsvHeader(TolvaneProfile().IndexShortNames) + '\n';
+        std::string buffer = CsvHeader(ShortNamesOf(TolvaneProfile())) + '\n';
         reader.Next();  // the header
         while (const CsvRecord* record = reader.Next()) {
             buffer += CsvField(record->Fields[0]);

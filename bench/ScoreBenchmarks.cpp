@@ -29,35 +29,32 @@
 namespace {
 
 void BM_NormalCdfTypical(benchmark::State& state) {
-    FakePrompts prompts;
     const double xs[] = {-1.96, -0.6, 0.5, 1.0, 2.0, 3.0};
     std::size_t i = 0;
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(NormalCdf(xs[i++ % std::size(xs)], prompts));
+        benchmark::DoNotOptimize(NormalCdf(xs[i++ % std::size(xs)]));
     }
 }
 BENCHMARK(BM_NormalCdfTypical);
 
 void BM_NormalCdfTwentyStages(benchmark::State& state) {
-    FakePrompts prompts;
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(NormalCdf(100000, prompts));
+        benchmark::DoNotOptimize(NormalCdf(100000));
     }
 }
 BENCHMARK(BM_NormalCdfTwentyStages)->Unit(benchmark::kMillisecond);
 
-std::vector<std::string> ComputeReport(const ScaleProfile& profile, Prompts& prompts) {
-    const std::array<std::string, ScoreFieldCount> texts = {"100", "85", "115", "70", "130"};
-    const auto validated = ValidateScoreFields(texts, profile.FieldLabels, profile, prompts, '.');
+std::vector<std::string> ComputeReport(const ScaleProfile& profile) {
+    const std::vector<std::string> texts = {"100", "85", "115", "70", "130"};
+    const auto validated = ValidateScoreFields(texts, profile, '.');
     const ResultArray results =
-        ComputeIndexResults(std::get<ScoreArray>(validated), profile, prompts);
+        ComputeIndexResults(std::get<ScoreArray>(validated), profile).Results;
     return ResultsReportLines({profile, results, "User's Notes:", {"a note"}, true, '.'});
 }
 
 void BM_WholeCompute(benchmark::State& state) {
-    FakePrompts prompts;
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(ComputeReport(TolvaneProfile(), prompts));
+        benchmark::DoNotOptimize(ComputeReport(TolvaneProfile()));
     }
 }
 BENCHMARK(BM_WholeCompute);
@@ -67,7 +64,7 @@ void BM_AppendReportToThousand(benchmark::State& state) {
     FakePrinter printer;
     QWidget worksheet;
     ResultsViewer viewer(prompts, printer, worksheet);
-    const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);
+    const std::vector<std::string> report = ComputeReport(TolvaneProfile());
     for (int i = 0; i < 1000; ++i) {
         viewer.appendLines(report);
     }
@@ -87,7 +84,7 @@ void BM_ComputeThroughTheWindows(benchmark::State& state) {
     ProgramWindows windows(TolvaneProfile(), prompts, printer, entries.path().toStdString(), [] {});
     WorksheetWindow& worksheet = windows.worksheet();
     ResultsViewer& viewer = windows.viewer();
-    const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);
+    const std::vector<std::string> report = ComputeReport(TolvaneProfile());
     for (int64_t i = 0; i < state.range(0); ++i) {
         viewer.appendLines(report);
     }
@@ -205,8 +202,7 @@ BENCHMARK(BM_KeyAfterLongWordInViewer)
 // The viewer's text as a PDF document, with `state.range(0)` reports in it: the pages as
 // printed, laid out and written.
 void BM_ExportReportsAsPdf(benchmark::State& state) {
-    FakePrompts prompts;
-    const std::vector<std::string> report = ComputeReport(TolvaneProfile(), prompts);
+    const std::vector<std::string> report = ComputeReport(TolvaneProfile());
     std::string text;
     for (int64_t i = 0; i < state.range(0); ++i) {
         for (const std::string& line : report) {

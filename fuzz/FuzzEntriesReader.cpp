@@ -32,10 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What Compute stores reads back as the same scores.
     if (!reading.Malformed) {
-        ScoreArray scores{};
-        for (std::size_t i = 0; i < scores.size(); ++i) {
-            scores[i] = reading.Values[i];
-        }
+        const ScoreArray scores(reading.Values.begin(), reading.Values.end());
         const EntriesReading stored = ReadEntries(EntriesFileText(scores), Fields);
         if (stored.Malformed || stored.Values != reading.Values) {
             std::abort();

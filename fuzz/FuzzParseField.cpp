@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "FakePrompts.h"
 #include "template/EntryChecking.h"
 
 namespace {
@@ -38,14 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string text(reinterpret_cast<const char*>(data), size);
-    FakePrompts prompts;
-    const ParsedField parsed = ParseFieldValue(text, "Caption:", prompts);
+    const ParsedField parsed = ParseFieldValue(text, "Caption:");
 
     if (parsed.InputErrorFlag == Acceptable(text)) {
         std::abort();  // accepted a malformed text or refused a good one
     }
-    if (prompts.Warnings().size() != (parsed.InputErrorFlag ? 1U : 0U)) {
-        std::abort();  // one message exactly for a refusal, none otherwise
+    if (parsed.Message.empty() == parsed.InputErrorFlag) {
+        std::abort();  // a message for a refusal, none otherwise
     }
     if (parsed.InputErrorFlag) {
         return 0;

@@ -18,7 +18,7 @@ constexpr std::size_t OutputChunk = 1 << 16;  // bytes gathered before each writ
 // Where a row's id and scores stand; columns counted from 0.
 struct ColumnLayout {
     std::optional<std::size_t> Id;
-    std::array<std::size_t, ScoreFieldCount> Scores{};
+    std::vector<std::size_t> Scores;  // one for each of the profile's fields
 };
 
 std::string Trimmed(const std::string& text) {
@@ -52,8 +52,7 @@ bool IsNumber(const std::string& field, char delimiter) {
     if (text.find_first_of("0123456789") == std::string::npos) {
         return false;
     }
-    RecordingPrompts prompts;
-    return !ParseFieldValue(text, "", prompts).InputErrorFlag;
+    return !ParseFieldValue(text, "").InputErrorFlag;
 }
 
 bool NamesAColumn(const std::string& field, const IndexNames& names) {
@@ -64,7 +63,7 @@ bool NamesAColumn(const std::string& field, const IndexNames& names) {
 }
 
 // The first record is a header when it names a column, or when no field of it is a number.
-// Otherwise it is the first case: five scores, or an id and five scores.
+// Otherwise it is the first case: a score for each field, or an id and the scores.
 std::optional<ColumnLayout> HeaderlessLayout(const CsvRecord& first, const IndexNames& names,
                                              char delimiter) {
     const auto fields = first.Fields.begin();
@@ -74,28 +73,30 @@ std::optional<ColumnLayout> HeaderlessLayout(const CsvRecord& first, const Index
     if (std::any_of(fields, end, namesAColumn) || std::none_of(fields, end, isNumber)) {
         return std::nullopt;
     }
-    const bool withId = first.FieldCount > static_cast<std::size_t>(ScoreFieldCount);
+    const bool withId = first.FieldCount > names.size();
     ColumnLayout layout;
     const std::size_t offset = withId ? 1 : 0;
     if (withId) {
         layout.Id = 0;
     }
-    for (std::size_t i = 0; i < layout.Scores.size(); ++i) {
-        layout.Scores[i] = offset + i;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        layout.Scores.push_back(offset + i);
     }
     return layout;
 }
 
 ColumnLayout HeaderLayout(const CsvRecord& header, const BatchSettings& settings) {
-    std::array<std::optional<std::size_t>, ScoreFieldCount> found;
+    const IndexNames names = ShortNamesOf(settings.Profile);
+    std::vector<std::optional<std::size_t>> found(names.size());
     ColumnLayout layout;
+    layout.Scores.resize(names.size());
     for (std::size_t column = 0; column < header.FieldCount; ++column) {
         const std::string name = Lowered(Trimmed(header.Fields[column]));
         if (name == "id" && !layout.Id) {
             layout.Id = column;
         }
         for (std::size_t i = 0; i < found.size(); ++i) {
-            if (!found[i] && name == Lowered(settings.Profile.IndexShortNames[i])) {
+            if (!found[i] && name == Lowered(names[i])) {
                 found[i] = column;
             }
         }
@@ -103,18 +104,15 @@ ColumnLayout HeaderLayout(const CsvRecord& header, const BatchSettings& settings
     std::string missing;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (!found[i]) {
-            missing += (missing.empty() ? "" : ", ") + settings.Profile.IndexShortNames[i];
+            missing += (missing.empty() ? "" : ", ") + names[i];
         } else {
             layout.Scores[i] = *found[i];
         }
     }
     if (!missing.empty()) {
         std::string all;
-        for (std::size_t i = 0; i < settings.Profile.IndexShortNames.size(); ++i) {
-            all += (i == 0                                             ? ""
-                    : i + 1 == settings.Profile.IndexShortNames.size() ? " and "
-                                                                       : ", ") +
-                   settings.Profile.IndexShortNames[i];
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            all += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
         }
         throw BatchStopped(settings.SourceName + ":" + std::to_string(header.Line) +
                            ": the header has no column " + missing + " (it needs " + all +
@@ -163,25 +161,25 @@ public:
             Tell(record.Line, record.Refusal);
             return false;
         }
-        std::array<std::string, ScoreFieldCount> texts;
+        std::vector<std::string>& texts = m_texts;
+        texts.resize(layout.Scores.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const std::size_t column = layout.Scores[i];
-            if (column < record.FieldCount) {
-                texts[i] = ScoreText(record.Fields[column], delimiter);
-            }
+            texts[i] = column < record.FieldCount ? ScoreText(record.Fields[column], delimiter)
+                                                  : std::string();
         }
         const auto checked =
             CheckCaseScores(texts, m_settings.Profile, m_settings.DecimalSeparator);
-        if (const auto* fault = std::get_if<CaseFault>(&checked)) {
+        if (const auto* fault = std::get_if<FieldFault>(&checked)) {
             const auto field = static_cast<std::size_t>(fault->Field);
             Tell(record.Line, "column " + std::to_string(layout.Scores[field] + 1) + " (" +
-                                  m_settings.Profile.IndexShortNames[field] +
-                                  "): " + MessageOnOneLine(fault->Message));
+                                  m_settings.Profile.Indexes[field].ShortName +
+                                  "): " + OneLineMessage(fault->Message));
             return false;
         }
         const CaseScorer::Scored& scored = m_scorer.Score(std::get<ScoreArray>(checked));
         for (const std::string& notice : scored.Notices) {
-            Tell(record.Line, MessageOnOneLine(notice));
+            Tell(record.Line, OneLineMessage(notice));
         }
         const std::string id = layout.Id && *layout.Id < record.FieldCount
                                    ? record.Fields[*layout.Id]
@@ -233,6 +231,7 @@ private:
     BatchWriter& m_writer;
     std::ostream& m_errors;
     CaseScorer m_scorer;
+    std::vector<std::string> m_texts;  // a row's scores, kept for the next row's
     bool m_reportWritten = false;
 };
 
@@ -253,12 +252,12 @@ bool ScoreBatch(std::FILE* input, const BatchSettings& settings,
     }
     const char delimiter = reader.Delimiter();
     const std::optional<ColumnLayout> headerless =
-        HeaderlessLayout(*first, settings.Profile.IndexShortNames, delimiter);
+        HeaderlessLayout(*first, ShortNamesOf(settings.Profile), delimiter);
     const ColumnLayout layout = headerless ? *headerless : HeaderLayout(*first, settings);
 
     BatchWriter writer(write);
     if (settings.Format == BatchFormat::Csv) {
-        writer.Buffer() += CsvHeader(settings.Profile.IndexShortNames);
+        writer.Buffer() += CsvHeader(ShortNamesOf(settings.Profile));
         writer.LineEnded();
     }
     BatchRun run(settings, writer, errors);

@@ -1,11 +1,11 @@
 #pragma once
 // A file of cases scored one row after another: the columns found from a header (the
-// indexes' short names in any case and order, and an optional id) or, without one, five
-// scores in the worksheet's order, or an id and then five scores. Each row is checked and
-// computed as Compute does; a row that fails is told on the error stream with its line,
-// its column and the worksheet's message, and the others are still scored; so is a row the
-// reader refuses (too long, too many cells). Rows go out as they come in, so memory stays
-// flat.
+// indexes' short names in any case and order, and an optional id) or, without one, a score
+// for each of the profile's fields in the worksheet's order, or an id and then the scores.
+// Each row is checked and computed as Compute does; a row that fails is told on the error
+// stream with its line, its column and the worksheet's message, and the others are still
+// scored; so is a row the reader refuses (too long, too many cells). Rows go out as they come
+// in, so memory stays flat.
 
 #include <cstdio>
 #include <functional>
@@ -19,7 +19,7 @@
 enum class BatchFormat { Csv, JsonLines, Report };
 
 struct BatchSettings {
-    const ScaleProfile& Profile;  // its IndexShortNames name the columns
+    const ScaleProfile& Profile;  // its indexes' short names name the columns
     BatchFormat Format = BatchFormat::Csv;
     NumberStyle Style = NumberStyle::Rounded;
     char DecimalSeparator = '.';  // the report's and the range messages'

@@ -1,8 +1,11 @@
 #include "command_line/CaseScoring.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/NumberFormat.h"
 #include "template/EntryChecking.h"
@@ -18,63 +21,39 @@ std::string ShortestText(double value) {
     return std::string(digits, written.ptr);
 }
 
-const std::array<std::string, 6> ValueSuffixes = {"",    "_lower",    "_upper",
-                                                  "_pr", "_lower_pr", "_upper_pr"};
-
 }  // namespace
 
-bool RecordingPrompts::Confirm(const std::string& message) {
-    Messages.push_back(message);
-    return false;
-}
-
-std::optional<std::string> RecordingPrompts::ChooseSaveFileName(const std::string& /*proposedName*/,
-                                                                const std::string& /*filter*/) {
-    return std::nullopt;
-}
-
-std::string MessageOnOneLine(const std::string& message) {
-    std::string line;
-    line.reserve(message.size());
-    for (const char c : message) {
-        if (c != '\r') {
-            line += c;
-        } else if (line.empty() || line.back() != ' ') {
-            line += ' ';
-        }
+IndexNames ShortNamesOf(const ScaleProfile& profile) {
+    IndexNames names;
+    for (const BatteryIndex& index : profile.Indexes) {
+        names.push_back(index.ShortName);
     }
-    return line;
+    return names;
 }
 
-std::variant<ScoreArray, CaseFault> CheckCaseScores(
-    const std::array<std::string, ScoreFieldCount>& texts, const ScaleProfile& profile,
-    char decimalSeparator) {
-    RecordingPrompts prompts;
-    // The captions of the worksheet's labels, which the messages quote.
-    const auto validated =
-        ValidateScoreFields(texts, profile.FieldLabels, profile, prompts, decimalSeparator);
-    const auto* rejected = std::get_if<RejectedField>(&validated);
+std::variant<ScoreArray, FieldFault> CheckCaseScores(const std::vector<std::string>& texts,
+                                                     const ScaleProfile& profile,
+                                                     char decimalSeparator) {
+    auto validated = ValidateScoreFields(texts, profile, decimalSeparator);
+    const auto* rejected = std::get_if<FieldFault>(&validated);
     // A score field takes no more than its six characters: a longer score is refused at its
     // place in the worksheet's order, with the field's own message. Blanks around it are the
     // file's layout, not typed.
-    for (int i = 0; i < ScoreFieldCount && (rejected == nullptr || i < rejected->Index); ++i) {
-        const std::string& text = texts[static_cast<std::size_t>(i)];
+    const std::size_t checked = std::min(texts.size(), profile.Indexes.size());
+    for (std::size_t i = 0;
+         i < checked && (rejected == nullptr || i < static_cast<std::size_t>(rejected->Field));
+         ++i) {
+        const std::string& text = texts[i];
         const std::size_t first = text.find_first_not_of(' ');
         const std::size_t last = text.find_last_not_of(' ');
         const std::string_view typed = first == std::string::npos
                                            ? std::string_view()
                                            : std::string_view(text).substr(first, last - first + 1);
-        if (IsLongerThanScoreField(typed)) {
-            RecordingPrompts lengthPrompts;
-            LimitInputLength(std::string(typed), lengthPrompts);
-            return CaseFault{i, lengthPrompts.Messages.front()};
+        if (std::optional<std::string> tooLong = CheckScoreLength(typed)) {
+            return FieldFault{static_cast<int>(i), std::move(*tooLong)};
         }
     }
-    if (rejected != nullptr) {
-        return CaseFault{rejected->Index,
-                         prompts.Messages.empty() ? std::string() : prompts.Messages.front()};
-    }
-    return std::get<ScoreArray>(validated);
+    return validated;
 }
 
 std::array<std::string, 6> IndexValueTexts(const IndexResult& result, NumberStyle style) {
@@ -93,7 +72,15 @@ std::array<std::string, 6> IndexValueTexts(const IndexResult& result, NumberStyl
 }
 
 CaseScorer::CaseScorer(const ScaleProfile& profile, NumberStyle style, Fragment fragment)
-    : m_profile(profile), m_names(profile.IndexShortNames), m_style(style), m_fragment(fragment) {}
+    : m_profile(profile),
+      m_names(ShortNamesOf(profile)),
+      m_style(style),
+      m_fragment(fragment),
+      m_kept(profile.Indexes.size()),
+      m_unkept(profile.Indexes.size()) {
+    m_scored.Results.resize(profile.Indexes.size());
+    m_scored.Fragments.resize(profile.Indexes.size());
+}
 
 const CaseScorer::Scored& CaseScorer::Score(const ScoreArray& scores) {
     m_scored.Notices.clear();
@@ -106,14 +93,14 @@ const CaseScorer::Scored& CaseScorer::Score(const ScoreArray& scores) {
             m_scored.Fragments[i] = &found->second.Text;
             continue;
         }
-        RecordingPrompts prompts;
-        const IndexResult result =
-            ComputeIndexResult(scores[i], m_profile.Reliabilities[i], m_profile, prompts);
+        ComputedIndex computed =
+            ComputeIndexResult(scores[i], m_profile.Indexes[i].Reliability, m_profile);
+        const IndexResult& result = computed.Result;
         m_scored.Results[i] = result;
-        if (!prompts.Messages.empty()) {
-            // A result that showed a box is not kept: each case it recurs in shows it again.
-            m_scored.Notices.insert(m_scored.Notices.end(), prompts.Messages.begin(),
-                                    prompts.Messages.end());
+        if (!computed.Notices.empty()) {
+            // A result told of with a notice is not kept: each case it recurs in tells it again.
+            m_scored.Notices.insert(m_scored.Notices.end(), computed.Notices.begin(),
+                                    computed.Notices.end());
             m_unkept[i] = m_fragment(field, result, m_style, m_names);
             m_scored.Fragments[i] = &m_unkept[i];
             continue;
@@ -131,7 +118,7 @@ const CaseScorer::Scored& CaseScorer::Score(const ScoreArray& scores) {
 std::string CsvHeader(const IndexNames& names) {
     std::string header = "id";
     for (const std::string& name : names) {
-        for (const std::string& suffix : ValueSuffixes) {
+        for (const std::string& suffix : IndexValueSuffixes) {
             header += ',' + CsvField(name + suffix);
         }
     }
@@ -168,7 +155,7 @@ std::string JsonIndexFragment(int field, const IndexResult& result, NumberStyle 
     std::string fragment;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         fragment += ',';
-        fragment += JsonString(names[static_cast<std::size_t>(field)] + ValueSuffixes[i]);
+        fragment += JsonString(names[static_cast<std::size_t>(field)] + IndexValueSuffixes[i]);
         fragment += ':';
         fragment += texts[i];
     }

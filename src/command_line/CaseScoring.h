@@ -1,7 +1,7 @@
 #pragma once
-// One case scored without the window, as Compute scores it: the five texts checked in the
-// worksheet's order by the worksheet's own routines (their messages recorded instead of
-// shown in a box), then the limits and ranks, and their text in the report's rounding.
+// One case scored without the window, as Compute scores it: the profile's texts checked in
+// the worksheet's order by the worksheet's own checks, which return the words its box would
+// show, then the limits and ranks, and their text in the report's rounding.
 
 #include <array>
 #include <cstdint>
@@ -10,45 +10,19 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Prompts.h"
 #include "scale_profile/ScaleProfile.h"
 #include "template/ScoreComputation.h"
 
 // The indexes' short names in the worksheet's order ("VCI", ..., "FSIQ"), by which a file's
 // header names its columns and the output names its fields.
-using IndexNames = std::array<std::string, ScoreFieldCount>;
+using IndexNames = std::vector<std::string>;
+IndexNames ShortNamesOf(const ScaleProfile& profile);
 
-// A Prompts that shows nothing and keeps the text of every box it was asked to show, so
-// that the command line tells the very words the worksheet's box would. Nothing is ever
-// confirmed and no file is chosen.
-class RecordingPrompts : public Prompts {
-public:
-    void Warning(const std::string& message) override { Messages.push_back(message); }
-    bool Confirm(const std::string& message) override;
-    void Beep() override {}
-    std::optional<std::string> ChooseSaveFileName(const std::string& proposedName,
-                                                  const std::string& filter) override;
-
-    std::vector<std::string> Messages;
-
-protected:
-    void ShowErrorBox(const std::string& message) override { Messages.push_back(message); }
-};
-
-// A box's message on one line: its line breaks (a carriage return, one or more) become one
-// space each run.
-std::string MessageOnOneLine(const std::string& message);
-
-// The field (0-based) whose text failed and the message the worksheet shows for it.
-struct CaseFault {
-    int Field = 0;
-    std::string Message;
-};
-
-// Checks the five texts as Compute does, stopping at the first that fails.
-std::variant<ScoreArray, CaseFault> CheckCaseScores(
-    const std::array<std::string, ScoreFieldCount>& texts, const ScaleProfile& profile,
-    char decimalSeparator);
+// Checks the texts as Compute does, stopping at the first that fails: a text for each of
+// the profile's fields, a missing one counting as empty.
+std::variant<ScoreArray, FieldFault> CheckCaseScores(const std::vector<std::string>& texts,
+                                                     const ScaleProfile& profile,
+                                                     char decimalSeparator);
 
 // How the numbers of a result are written for the files: the report's rounding and digits
 // with a decimal point, or the shortest text that reads back to the same double.
@@ -70,8 +44,8 @@ public:
 
     struct Scored {
         ResultArray Results;
-        std::array<const std::string*, ScoreFieldCount> Fragments{};
-        std::vector<std::string> Notices;  // boxes the integration showed ("Too many steps")
+        std::vector<const std::string*> Fragments;
+        std::vector<std::string> Notices;  // of integrations that did not settle
     };
 
     // Valid only until the next call.
@@ -85,11 +59,11 @@ private:
     static constexpr std::size_t KeptPerField = 1 << 16;  // entries before the store empties
 
     const ScaleProfile& m_profile;
-    const IndexNames& m_names;
+    IndexNames m_names;
     NumberStyle m_style;
     Fragment m_fragment;
-    std::array<std::unordered_map<std::uint64_t, Kept>, ScoreFieldCount> m_kept;
-    std::array<std::string, ScoreFieldCount> m_unkept;  // results that showed a box
+    std::vector<std::unordered_map<std::uint64_t, Kept>> m_kept;  // one for each field
+    std::vector<std::string> m_unkept;  // results told of with a notice, one for each field
     Scored m_scored;
 };
 

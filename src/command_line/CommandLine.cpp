@@ -18,6 +18,7 @@
 #include "platform/IoError.h"
 #include "platform_qt/QtTextPrinter.h"
 #include "platform_qt/RegionalSettings.h"
+#include "template/EntryChecking.h"
 #include "template/NotesCharacters.h"
 #include "template/ResultsReport.h"
 #include "template/Utf8Characters.h"
@@ -39,12 +40,60 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+constexpr std::size_t HelpColumns = 80;  // the width of a terminal that --help fits
+
+// "five", "one": a profile's count of scores in words.
+std::string CountInWords(int count) {
+    static constexpr std::array<const char*, 9> Numbers = {"no",   "one", "two",   "three", "four",
+                                                           "five", "six", "seven", "eight"};
+    const bool inWords = count >= 0 && static_cast<std::size_t>(count) < Numbers.size();
+    return inWords ? std::string(Numbers[static_cast<std::size_t>(count)]) : std::to_string(count);
+}
+
+std::string ScoresNoun(int count) {
+    return count == 1 ? "score" : "scores";
+}
+
+// "five scores", "one score".
+std::string ScoresInWords(int count) {
+    return CountInWords(count) + " " + ScoresNoun(count);
+}
+
+// `line` (the start of the help's current line) and the items after it, joined by `joiner`,
+// each item that would pass the help's width going to a new line after `indent` blanks.
+std::string WrappedList(std::string line, const std::vector<std::string>& items,
+                        const std::string& joiner, std::size_t indent) {
+    std::string text;
+    bool first = true;
+    for (const std::string& item : items) {
+        const std::string before = first ? "" : joiner;
+        if (!first && line.size() + before.size() + item.size() > HelpColumns) {
+            text += line + "\n";
+            line = std::string(indent, ' ') + item;
+        } else {
+            line += before + item;
+        }
+        first = false;
+    }
+    return text + line;
+}
+
+}  // namespace
+
 std::string HelpText(const CommandLineProgram& program) {
     const std::string& n = program.Name;
-    const IndexNames& names = program.Profile.IndexShortNames;
-    const std::string scoreList =
-        names[0] + "," + names[1] + "," + names[2] + "," + names[3] + "," + names[4];
-    return "Usage: " + n + "\n" + "  or:  " + n + " --scores " + scoreList +
+    const IndexNames names = ShortNamesOf(program.Profile);
+    const int count = program.Profile.FieldCount();
+    const std::string scores = ScoresInWords(count);
+    std::vector<std::string> listed;  // "VCI,", ..., "FSIQ"
+    for (const std::string& name : names) {
+        listed.push_back(name + (listed.size() + 1 < names.size() ? "," : ""));
+    }
+    std::vector<std::string> listedLast = listed;  // "VCI,", ..., "FSIQ,"
+    listedLast.back() += ',';
+    std::vector<std::string> named = listed;  // "VCI,", ..., "FSIQ", "and optionally id;..."
+    named.emplace_back("and optionally id; without");
+    return "Usage: " + n + "\n" + WrappedList("  or:  " + n + " --scores ", listed, "", 17) +
            "\n"
            "                 [--notes TEXT] [--output FILE|-] [--pdf FILE|-]\n" +
            "  or:  " + n +
@@ -55,10 +104,9 @@ std::string HelpText(const CommandLineProgram& program) {
            "window opens. With these options, the scores are checked and computed as the\n"
            "worksheet's Compute does, with no window and no display; the worksheet's\n"
            "entries file is neither read nor written.\n"
+           "\n" +
+           WrappedList("  --scores LIST      one case: " + scores + ", ", listedLast, "", 21) +
            "\n"
-           "  --scores LIST      one case: five scores, " +
-           scoreList +
-           ",\n"
            "                     decimals with a point; prints the report as the results\n"
            "                     viewer shows it\n"
            "  --notes TEXT       the User's Notes of that report\n"
@@ -67,12 +115,15 @@ std::string HelpText(const CommandLineProgram& program) {
            "                     lines ending in CR LF\n"
            "  --pdf FILE|-       write the report as a PDF document, as Save Output does\n"
            "  --batch FILE|-     a CSV file of cases (- for standard input), separated by\n"
-           "                     commas, semicolons or tabs: a header names the columns\n"
+           "                     commas, semicolons or tabs: a header names the columns\n" +
+           WrappedList(std::string(21, ' '), named, " ", 21) +
+           "\n"
+           "                     one, each line holds " +
+           scores + ", or an id and " + CountInWords(count) +
+           "\n"
            "                     " +
-           names[0] + ", " + names[1] + ", " + names[2] + ", " + names[3] + ", " + names[4] +
-           " and optionally id; without\n"
-           "                     one, each line holds five scores, or an id and five\n"
-           "                     scores\n"
+           ScoresNoun(count) +
+           "\n"
            "  --format FORMAT    csv (default): id, then for each index its score, lower\n"
            "                     and upper limit, percentile rank and the ranks of both\n"
            "                     limits; jsonl: one JSON object per case; report: the\n"
@@ -86,6 +137,8 @@ std::string HelpText(const CommandLineProgram& program) {
            "standard error with its line, column and message); 2 misuse, or a file that\n"
            "could not be read or written.\n";
 }
+
+namespace {
 
 // The only value of an option, or nothing when it is not given; twice is misuse.
 std::optional<QString> SingleValue(const QCommandLineParser& parser, const QString& name) {
@@ -160,12 +213,15 @@ int ScoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
                  char* programPath, bool notesGivenAsUtf8) {
     const QStringList pieces =
         SingleValue(parser, QStringLiteral("scores"))->split(QLatin1Char(','));
-    if (pieces.size() > ScoreFieldCount) {
-        throw Misuse("--scores takes five scores, " + std::to_string(pieces.size()) + " given");
+    const int count = program.Profile.FieldCount();
+    if (pieces.size() > count) {
+        throw Misuse("--scores takes " + ScoresInWords(count) + ", " +
+                     std::to_string(pieces.size()) + " given");
     }
-    std::array<std::string, ScoreFieldCount> texts;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        texts[static_cast<std::size_t>(i)] = pieces[i].toStdString();
+    // Scores left out count as empty fields.
+    std::vector<std::string> texts;
+    for (const QString& piece : pieces) {
+        texts.push_back(piece.toStdString());
     }
     const std::optional<QString> notes = SingleValue(parser, QStringLiteral("notes"));
     const std::optional<QString> output = SingleValue(parser, QStringLiteral("output"));
@@ -177,16 +233,16 @@ int ScoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
 
     const char separator = RegionalDecimalSeparator();
     const auto checked = CheckCaseScores(texts, program.Profile, separator);
-    if (const auto* fault = std::get_if<CaseFault>(&checked)) {
-        std::cerr << program.Name << ": " << MessageOnOneLine(fault->Message) << '\n';
+    if (const auto* fault = std::get_if<FieldFault>(&checked)) {
+        std::cerr << program.Name << ": " << OneLineMessage(fault->Message) << '\n';
         return ExitRejected;
     }
-    RecordingPrompts prompts;
-    const ResultArray results =
-        ComputeIndexResults(std::get<ScoreArray>(checked), program.Profile, prompts);
-    for (const std::string& message : prompts.Messages) {
-        std::cerr << program.Name << ": " << MessageOnOneLine(message) << '\n';
+    const ComputedResults computed =
+        ComputeIndexResults(std::get<ScoreArray>(checked), program.Profile);
+    for (const std::string& notice : computed.Notices) {
+        std::cerr << program.Name << ": " << OneLineMessage(notice) << '\n';
     }
+    const ResultArray& results = computed.Results;
     // PDF pages need the application object (fonts): on the offscreen platform, so that no
     // display is needed. The notes' lines follow from their characters alone.
     int qtArgc = 3;

@@ -21,6 +21,10 @@ constexpr int ExitScored = 0;
 constexpr int ExitRejected = 1;  // a score, or a row of the file, failed its check
 constexpr int ExitStopped = 2;   // misuse, or a file that could not be read or written
 
+// --help's text: the usage and the options, naming the profile's count of scores and its
+// indexes' short names, in lines of at most 80 columns.
+std::string HelpText(const CommandLineProgram& program);
+
 // The viewer's text after one Compute of these results with these notes (line feeds
 // between their lines): the report's lines, each ended by a line feed.
 std::string ReportText(const ScaleProfile& profile, const ResultArray& results,

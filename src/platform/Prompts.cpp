@@ -6,3 +6,13 @@ std::string Prompts::WithFullStop(const std::string& message) {
     }
     return message + '.';
 }
+
+std::string Prompts::WithBoxLineBreaks(const std::string& message) {
+    std::string text = message;
+    for (char& c : text) {
+        if (c == '\n') {
+            c = '\r';
+        }
+    }
+    return text;
+}

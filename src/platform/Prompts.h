@@ -1,8 +1,8 @@
 #pragma once
-// The few desktop services the two windows and the entry-checking routines call on:
-// the warning and confirmation boxes, the application's standard error box, the
-// default beep and the save dialog. Windows and routines reach them only through this
-// interface, so that tests can record what was shown and answer for the user.
+// The few desktop services the two windows call on: the warning and confirmation boxes,
+// the application's standard error box, the default beep and the save dialog. Windows
+// reach them only through this interface, so that tests can record what was shown and
+// answer for the user.
 
 #include <exception>
 #include <optional>
@@ -32,6 +32,10 @@ public:
     void ShowError(const std::string& message) { ShowErrorBox(WithFullStop(message)); }
 
     static std::string WithFullStop(const std::string& message);
+
+    // A message whose line breaks are line feeds (a check's fault), with the carriage
+    // returns that break a box's lines.
+    static std::string WithBoxLineBreaks(const std::string& message);
 
 protected:
     virtual void ShowErrorBox(const std::string& message) = 0;

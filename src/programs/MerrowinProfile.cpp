@@ -12,20 +12,35 @@ ScaleProfile MakeMerrowinProfile() {
         "MERROWIN.EXE: Confidence limits for the WISC-IV expressed as percentile ranks";
     p.EntriesFileName = "MERROWIN.txt";
     p.Description = DescriptionFor("WISC-IV", "TOLVANE.exe", "WAIS-III");
-    p.IndexShortNames = {"VCI", "PRI", "WMI", "PSI", "FSIQ"};
-    p.FieldLabels = {
-        "Verbal Comprehension Index score:", "Perceptual Reasoning Index score:",
-        "Working Memory Index score:", "Processing Speed Index score:", "Full Scale IQ score"};
-    p.FieldRanges = {
-        wide,
-        wide,
-        narrow,
-        narrow,
-        ScoreRange{40, 160, "The valid range for WISC-IV FSIQs is 40 to 160 "},
+    p.Indexes = {
+        {.FieldLabel = "Verbal Comprehension Index score:",
+         .ShortName = "VCI",
+         .Range = wide,
+         .Reliability = 0.96},
+        {.FieldLabel = "Perceptual Reasoning Index score:",
+         .ShortName = "PRI",
+         .Range = wide,
+         .Reliability = 0.93},
+        {.FieldLabel = "Working Memory Index score:",
+         .ShortName = "WMI",
+         .Range = narrow,
+         .Reliability = 0.94},
+        {.FieldLabel = "Processing Speed Index score:",
+         .ShortName = "PSI",
+         .Range = narrow,
+         .Reliability = 0.88},
+        {.FieldLabel = "Full Scale IQ score",
+         .ShortName = "FSIQ",
+         .Range = {40, 160, "The valid range for WISC-IV FSIQs is 40 to 160 "},
+         .Reliability = 0.98,
+         .SetApartInReport = true},
     };
     p.CitationLines = CompanionPaperLines;
     p.CitationLines[2] += '.';
-    p.IconColour = 0xA8320A;  // brick red
+    p.Mean = 100;              // the index-score scale
+    p.StandardDeviation = 15;  // the index-score scale
+    p.ZValue = 1.95996;        // two-sided 95%, to five decimals as published
+    p.IconColour = 0xA8320A;   // brick red
     p.IconLetter = 'M';
     return p;
 }

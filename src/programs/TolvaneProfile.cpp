@@ -11,20 +11,35 @@ ScaleProfile MakeTolvaneProfile() {
         "TOLVANE.EXE: Confidence limits for the WAIS-III expressed as percentile ranks";
     p.EntriesFileName = "TOLVANE.txt";
     p.Description = DescriptionFor("WAIS-III", "MERROWIN.exe", "WISC-IV");
-    p.IndexShortNames = {"VCI", "POI", "WMI", "PSI", "FSIQ"};
-    p.FieldLabels = {
-        "Verbal Comprehension Index score:", "Perceptual Organization Index score:",
-        "Working Memory Index score:", "Processing Speed Index score:", "Full Scale IQ score"};
-    p.FieldRanges = {
-        index,
-        index,
-        index,
-        ScoreRange{54, 150,
+    p.Indexes = {
+        {.FieldLabel = "Verbal Comprehension Index score:",
+         .ShortName = "VCI",
+         .Range = index,
+         .Reliability = 0.96},
+        {.FieldLabel = "Perceptual Organization Index score:",
+         .ShortName = "POI",
+         .Range = index,
+         .Reliability = 0.93},
+        {.FieldLabel = "Working Memory Index score:",
+         .ShortName = "WMI",
+         .Range = index,
+         .Reliability = 0.94},
+        {.FieldLabel = "Processing Speed Index score:",
+         .ShortName = "PSI",
+         .Range = {54, 150,
                    "The valid range for WAIS-III Processing Speed Index scores is 54 to 150  "},
-        ScoreRange{45, 155, "The valid range for WAIS-III FSIQs is 45 to 155 "},
+         .Reliability = 0.88},
+        {.FieldLabel = "Full Scale IQ score",
+         .ShortName = "FSIQ",
+         .Range = {45, 155, "The valid range for WAIS-III FSIQs is 45 to 155 "},
+         .Reliability = 0.98,
+         .SetApartInReport = true},
     };
     p.CitationLines = CompanionPaperLines;
-    p.IconColour = 0x0046A0;  // blue
+    p.Mean = 100;              // the index-score scale
+    p.StandardDeviation = 15;  // the index-score scale
+    p.ZValue = 1.95996;        // two-sided 95%, to five decimals as published
+    p.IconColour = 0x0046A0;   // blue
     p.IconLetter = 'T';
     return p;
 }

@@ -1,6 +1,9 @@
+#include <iostream>
+
 #include "command_line/CommandLine.h"
 #include "platform/StandardDescriptors.h"
 #include "programs/MerrowinProfile.h"
+#include "template/ProfileCheck.h"
 #include "template_forms/TemplateProgram.h"
 
 // MERROWIN: confidence limits and percentile ranks for WISC-IV Index scores. With options
@@ -8,6 +11,10 @@
 int main(int argc, char** argv) {
     if (!OpenClosedStandardDescriptors()) {
         return ExitStopped;
+    }
+    // A fault of the profile would show in every window and output: none is used with one.
+    if (TellProfileFaults(MerrowinProfile(), "merrowin", std::cerr)) {
+        return ExitFaultyProfile;
     }
     const CommandLineProgram commandLine{MerrowinProfile(), "merrowin", PROGRAM_VERSION};
     if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {

@@ -1,6 +1,9 @@
+#include <iostream>
+
 #include "command_line/CommandLine.h"
 #include "platform/StandardDescriptors.h"
 #include "programs/TolvaneProfile.h"
+#include "template/ProfileCheck.h"
 #include "template_forms/TemplateProgram.h"
 
 // TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores. With options
@@ -8,6 +11,10 @@
 int main(int argc, char** argv) {
     if (!OpenClosedStandardDescriptors()) {
         return ExitStopped;
+    }
+    // A fault of the profile would show in every window and output: none is used with one.
+    if (TellProfileFaults(TolvaneProfile(), "tolvane", std::cerr)) {
+        return ExitFaultyProfile;
     }
     const CommandLineProgram commandLine{TolvaneProfile(), "tolvane", PROGRAM_VERSION};
     if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {

@@ -1,13 +1,17 @@
 #pragma once
-// Everything in which the two programs differ, as one read-only record per program.
-// The in-class values are the ones both test batteries share; each program's profile
-// file sets the rest. What is the same for every program stays in the template: the
-// report's layout and fixed texts (its rules, column headings, notes caption, the width
-// of a row's label), the messages, the entries file's format.
+// Everything in which the programs differ, as one read-only record per program. The record
+// holds no battery's values: each program's profile file states every one, and a value left
+// unstated (an empty text, a count of none, a number that is not one) is refused by the
+// profile's check before the program uses it. What is the same for every program stays in
+// the template: the report's layout and fixed texts (its rules, column headings, notes
+// caption, the width of a row's label), the messages, the entries file's format, and the
+// worksheet's eight rows, of which a profile fills one to eight.
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 // Valid scores of one field: whole-number bounds, both inclusive, and the sentence that
 // ends the range message (its trailing blanks included).
@@ -15,26 +19,42 @@ struct ScoreRange {
     int Lower = 0;
     int Upper = 0;
     std::string RangeSentence;
+
+    bool operator==(const ScoreRange&) const = default;
 };
 
-constexpr int ScoreFieldCount = 5;      // Index scores and Full Scale IQ
-constexpr int WorksheetFieldCount = 8;  // score rows of the worksheet, shown or hidden
+// One index of the battery (the Full Scale IQ among them): its row on the worksheet, its
+// column in a file of cases and its row in the report.
+struct BatteryIndex {
+    // Beside its score field ("Verbal Comprehension Index score:"), and quoted by the
+    // messages about that field; the report's row label is its name, up to " score".
+    std::string FieldLabel;
+    // By which a file of cases names its column ("VCI").
+    std::string ShortName;
+    ScoreRange Range;
+    double Reliability = std::numeric_limits<double>::quiet_NaN();
+    // A blank line stands before its row in the report (the Full Scale IQ's, after the
+    // indexes it is formed from).
+    bool SetApartInReport = false;
+
+    bool operator==(const BatteryIndex&) const = default;
+};
 
 struct ScaleProfile {
     std::string ProgramTitle;
     std::string EntriesFileName;
     std::string Description;
-    std::array<std::string, ScoreFieldCount> FieldLabels;
-    // The indexes' short names ("VCI", ..., "FSIQ"), by which a file of cases names its columns.
-    std::array<std::string, ScoreFieldCount> IndexShortNames;
-    std::array<ScoreRange, ScoreFieldCount> FieldRanges;
+    // In the worksheet's order: one for each score row the worksheet shows.
+    std::vector<BatteryIndex> Indexes;
     std::array<std::string, 3> CitationLines;
-    double Mean = 100;              // index-score scale
-    double StandardDeviation = 15;  // index-score scale
-    double ZValue = 1.95996;        // two-sided 95%, to five decimals as published
-    std::array<double, ScoreFieldCount> Reliabilities = {0.96, 0.93, 0.94, 0.88, 0.98};
+    double Mean = std::numeric_limits<double>::quiet_NaN();               // of the scale
+    double StandardDeviation = std::numeric_limits<double>::quiet_NaN();  // of the scale
+    double ZValue = std::numeric_limits<double>::quiet_NaN();  // two-sided confidence deviate
     // The program's icon: the drawing both share, in the program's own colour (0xRRGGBB)
     // and with its letter, so that a desktop's menu and dock tell the two apart.
     std::uint32_t IconColour = 0;
     char IconLetter = ' ';
+
+    // The score fields in use: the rows the worksheet shows, the scores Compute reads.
+    int FieldCount() const { return static_cast<int>(Indexes.size()); }
 };

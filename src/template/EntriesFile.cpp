@@ -1,5 +1,6 @@
 #include "template/EntriesFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -122,7 +123,9 @@ std::string EntriesFileText(const ScoreArray& scores) {
     for (double score : scores) {
         text += ShortestScoreText(score) + ' ';
     }
-    text.append(WorksheetFieldCount - scores.size(), ' ');
+    // The worksheet's rows past the profile's, hidden and empty.
+    const auto rows = static_cast<std::size_t>(WorksheetFieldCount);
+    text.append(rows - std::min(scores.size(), rows), ' ');
     return text;
 }
 

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "platform/NumberFormat.h"
-#include "platform/Prompts.h"
 #include "template/Utf8Characters.h"
 
 namespace {
 
-constexpr char CR = '\r';  // a line break inside a message
+constexpr char LineBreak = '\n';  // within a message
 const std::string InputErrorHeading = "INPUT ERROR";
 const std::string NumericOnly = "Enter numeric data only.";
 
@@ -24,24 +23,22 @@ double PowerOfTen(int place) {
 
 }  // namespace
 
-char FilterNumericKey(char32_t key, Prompts& prompts) {
+FilteredKey FilterNumericKey(char32_t key) {
     switch (key) {
         case U',':
-            return '.';
+            return {'.', {}};
         case U'\b':
         case U'\t':
         case U'\r':
         case U'-':
         case U'.':
-            return static_cast<char>(key);
+            return {static_cast<char>(key), {}};
         default:
             if (key >= U'0' && key <= U'9') {
-                return static_cast<char>(key);
+                return {static_cast<char>(key), {}};
             }
     }
-    prompts.Beep();
-    prompts.Warning(InputErrorHeading + CR + CR + NumericOnly);
-    return '\0';
+    return {'\0', InputErrorHeading + LineBreak + LineBreak + NumericOnly};
 }
 
 bool IsLongerThanScoreField(std::string_view text) {
@@ -49,19 +46,23 @@ bool IsLongerThanScoreField(std::string_view text) {
     return text.size() > MaxScoreLength && Utf8CharacterCount(text) > MaxScoreLength;
 }
 
-std::string LimitInputLength(const std::string& text, Prompts& prompts) {
-    prompts.Beep();
-    prompts.Warning("Maximum length of input is " + std::to_string(MaxScoreLength) +
-                    " characters.");
+std::optional<std::string> CheckScoreLength(std::string_view text) {
+    if (!IsLongerThanScoreField(text)) {
+        return std::nullopt;
+    }
+    return "Maximum length of input is " + std::to_string(MaxScoreLength) + " characters.";
+}
+
+std::string LimitInputLength(const std::string& text) {
     // Six characters, not bytes: a pasted text may hold multi-byte UTF-8 characters.
     return text.substr(0, Utf8PrefixBytes(text, MaxScoreLength));
 }
 
-ParsedField ParseFieldValue(const std::string& text, const std::string& caption, Prompts& prompts) {
+ParsedField ParseFieldValue(const std::string& text, const std::string& caption) {
     if (text.empty()) {
-        prompts.Warning(InputErrorHeading + CR + CR + "(  " + caption + "  )" + CR + CR +
-                        "Data have not been entered in this field.");
-        return {0.0, true};
+        return {0.0, true,
+                InputErrorHeading + LineBreak + LineBreak + "(  " + caption + "  )" + LineBreak +
+                    LineBreak + "Data have not been entered in this field."};
     }
     double value = 0.0;
     bool negative = false;
@@ -86,22 +87,34 @@ ParsedField ParseFieldValue(const std::string& text, const std::string& caption,
                 value = value * 10 + digit;
             }
         } else {
-            prompts.Warning(InputErrorHeading + CR + "(  " + caption + "  " + text + "  )" + CR +
-                            CR + NumericOnly);
-            return {0.0, true};
+            return {0.0, true,
+                    InputErrorHeading + LineBreak + "(  " + caption + "  " + text + "  )" +
+                        LineBreak + LineBreak + NumericOnly};
         }
     }
-    return {negative ? -value : value, false};
+    return {negative ? -value : value, false, {}};
 }
 
-bool CheckScoreRange(const std::string& caption, double score, const ScoreRange& range,
-                     Prompts& prompts, char decimalSeparator) {
+std::optional<std::string> CheckScoreRange(const std::string& caption, double score,
+                                           const ScoreRange& range, char decimalSeparator) {
     if (range.Lower <= score && score <= range.Upper) {
-        return true;
+        return std::nullopt;
     }
-    prompts.Warning(InputErrorHeading + CR + "(  " + caption + "  " +
-                    FormatFixed(score, 3, 3, decimalSeparator) + "  )" + CR + range.RangeSentence);
-    return false;
+    return InputErrorHeading + LineBreak + "(  " + caption + "  " +
+           FormatFixed(score, 3, 3, decimalSeparator) + "  )" + LineBreak + range.RangeSentence;
+}
+
+std::string OneLineMessage(const std::string& message) {
+    std::string line;
+    line.reserve(message.size());
+    for (const char c : message) {
+        if (c != '\n' && c != '\r') {
+            line += c;
+        } else if (line.empty() || line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    return line;
 }
 
 int IntPower(int base, int exponent) {

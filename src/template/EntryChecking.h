@@ -1,42 +1,56 @@
 #pragma once
-// Numeric entry checking for the score fields. The routines show their own boxes through
-// Prompts, as the worksheet expects, and report failure to the caller by their result.
+// Numeric entry checking for the score fields. Each check returns what it finds wrong as the
+// message the worksheet's box shows, its line breaks as '\n'; the caller shows it (the
+// worksheet in a box, the command line on one line) and ends its action there.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "scale_profile/ScaleProfile.h"
 
-class Prompts;
-
-// Character of one key press in a score field: the character to let through, or '\0'
-// when the key is refused (after a beep and a warning). A comma enters a point.
-char FilterNumericKey(char32_t key, Prompts& prompts);
-
-// The first six characters of an over-long field text, after a beep and a warning.
-std::string LimitInputLength(const std::string& text, Prompts& prompts);
+// What a key press enters into a score field: a comma enters a point; a refused key enters
+// nothing ('\0') and says why, and the field beeps before it shows the message.
+struct FilteredKey {
+    char Entered = '\0';
+    std::string Message;  // empty when the key is taken
+};
+FilteredKey FilterNumericKey(char32_t key);
 
 constexpr std::size_t MaxScoreLength = 6;  // characters a score field keeps
 
 // Whether the text holds more characters (not bytes) than a score field keeps.
 bool IsLongerThanScoreField(std::string_view text);
 
-// Result of parsing one field: `InputErrorFlag` set means the text was rejected (and the
-// user already told why); `Value` is then of no use.
+// The six-character rule: its message for a text longer than a score field keeps, else
+// nothing. The field beeps before it shows the message.
+std::optional<std::string> CheckScoreLength(std::string_view text);
+
+// The first six characters of an over-long field text: what the field keeps of it.
+std::string LimitInputLength(const std::string& text);
+
+// Result of parsing one field: `InputErrorFlag` set means the text was rejected, for the
+// reason `Message` gives; `Value` is then of no use.
 struct ParsedField {
     double Value = 0.0;
     bool InputErrorFlag = false;
+    std::string Message;
 };
 
 // Reads a field's text as a score. Spaces are ignored anywhere, "-" only as the first
-// character, one "." separates the fraction; anything else is rejected with a warning
+// character, one "." separates the fraction; anything else is rejected with a message
 // that quotes the caption and the text. The point is the separator whatever the locale.
-ParsedField ParseFieldValue(const std::string& text, const std::string& caption, Prompts& prompts);
+ParsedField ParseFieldValue(const std::string& text, const std::string& caption);
 
-// True when lower <= score <= upper; otherwise warns with the range sentence. The score in
-// the message is written "%3.3f" with the given separator.
-bool CheckScoreRange(const std::string& caption, double score, const ScoreRange& range,
-                     Prompts& prompts, char decimalSeparator);
+// Nothing when lower <= score <= upper; otherwise the message with the range sentence. The
+// score in the message is written "%3.3f" with the given separator.
+std::optional<std::string> CheckScoreRange(const std::string& caption, double score,
+                                           const ScoreRange& range, char decimalSeparator);
+
+// A check's message on one line, as the command line tells it: each run of line breaks
+// (line feeds, and carriage returns a quoted text may hold) becomes one blank, or none
+// after a blank.
+std::string OneLineMessage(const std::string& message);
 
 // base to the power exponent as a product of 32-bit factors; 1 for exponent <= 0.
 int IntPower(int base, int exponent);

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/Prompts.h"
-
 namespace {
 
 constexpr double DensityFactor = 0.39894228;  // eight decimals, not 1/sqrt(2 pi)
@@ -59,14 +57,7 @@ SimpsonResult SimpsonIntegralStages(double a, double b) {
     return {simpson, stage - 1};
 }
 
-double SimpsonIntegral(double a, double b, Prompts& prompts) {
-    const SimpsonResult result = SimpsonIntegralStages(a, b);
-    if (result.Stages >= SimpsonStageLimit) {
-        prompts.Warning("Too many steps");
-    }
-    return result.Value;
-}
-
-double NormalCdf(double x, Prompts& prompts) {
-    return SimpsonIntegral(0.0, x, prompts) + 0.5;
+NormalProbability NormalCdf(double x) {
+    const SimpsonResult integral = SimpsonIntegralStages(0.0, x);
+    return {integral.Value + 0.5, integral.Stages < SimpsonStageLimit};
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The standard normal distribution function behind the percentile ranks, by Simpson's rule
-// on the density. A computation that does not settle warns through Prompts.
+// on the density. An integration that does not settle says so in its result; the caller
+// tells the user (the worksheet in a box, the command line on standard error).
 
-class Prompts;
+#include <string>
 
 // Standard normal density with the eight-decimal factor 0.39894228.
 double NormalDensity(double x);
@@ -29,8 +30,13 @@ struct SimpsonResult {
 // 1e-6 or after twenty stages. Shows nothing.
 SimpsonResult SimpsonIntegralStages(double a, double b);
 
-// As above, warning "Too many steps" when all twenty stages ran.
-double SimpsonIntegral(double a, double b, Prompts& prompts);
+// What the user is told of an integration that ran all twenty stages without settling.
+inline const std::string TooManyStepsNotice = "Too many steps";
+
+struct NormalProbability {
+    double Value = 0.0;
+    bool Settled = true;  // false: all twenty stages ran (TooManyStepsNotice)
+};
 
 // Probability that a standard normal variable is at most x, by integration from 0.
-double NormalCdf(double x, Prompts& prompts);
+NormalProbability NormalCdf(double x);

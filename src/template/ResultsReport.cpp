@@ -1,7 +1,5 @@
 #include "template/ResultsReport.h"
 
-#include <algorithm>
-
 #include "platform/NumberFormat.h"
 #include "template/NotesLines.h"
 #include "template/Utf8Characters.h"
@@ -40,7 +38,11 @@ std::size_t ReportNotesColumns(const std::string& notesCaption) {
 
 std::string ReportRowLabel(const std::string& fieldLabel) {
     std::string label = fieldLabel.substr(0, fieldLabel.find(" score"));
-    label.resize(std::max(label.size(), ReportLabelWidth), ' ');
+    // Blanks up to the column's width in characters, a character of several bytes counted once.
+    const std::size_t characters = Utf8CharacterCount(label);
+    if (characters < ReportLabelWidth) {
+        label.append(ReportLabelWidth - characters, ' ');
+    }
     return label;
 }
 
@@ -77,11 +79,12 @@ std::vector<std::string> ResultsReportLines(const ReportInput& input) {
     lines.push_back(ColumnUnderline);
     lines.emplace_back();
     for (std::size_t i = 0; i < input.Results.size(); ++i) {
-        if (i + 1 == input.Results.size()) {
-            lines.emplace_back();  // Full Scale IQ stands apart from the four indexes
+        const BatteryIndex& index = profile.Indexes[i];
+        if (index.SetApartInReport) {
+            lines.emplace_back();
         }
-        lines.push_back(ReportRow(ReportRowLabel(profile.FieldLabels[i]), input.Results[i],
-                                  input.DecimalSeparator));
+        lines.push_back(
+            ReportRow(ReportRowLabel(index.FieldLabel), input.Results[i], input.DecimalSeparator));
     }
     lines.push_back(Rule);
     lines.emplace_back();

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed-layout text block that each successful Compute appends to the results
-// viewer: title, the user's notes, the reference lines, and a five-row table of the
-// scores with their confidence limits and percentile ranks.
+// viewer: title, the user's notes, the reference lines, and a table of the scores with
+// their confidence limits and percentile ranks, a row for each of the profile's indexes.
 
 #include <cstddef>
 #include <string>
@@ -16,7 +16,8 @@ inline const std::string UserNotesCaption = "User's Notes:";
 // The report's width in columns: its separator and rules run across all of them.
 constexpr std::size_t ReportColumns = 101;
 
-// The columns a row's label takes: the longest index name and blanks after a shorter one.
+// The characters a row's label takes: the index's name and blanks after a shorter one. A
+// profile whose names do not fit is refused (ProfileFaults).
 constexpr std::size_t ReportLabelWidth = 29;
 
 struct ReportInput {
@@ -37,7 +38,7 @@ std::size_t ReportNotesColumns(const std::string& notesCaption = UserNotesCaptio
 std::vector<std::string> ResultsReportLines(const ReportInput& input);
 
 // A row's label: the index's name, as its field's label begins (up to " score"), padded
-// with blanks to the label's width.
+// with blanks to the label's width in characters.
 std::string ReportRowLabel(const std::string& fieldLabel);
 
 // One table row: label, score, limits, rank and the limits' ranks in their columns.

@@ -1,16 +1,14 @@
 #pragma once
-// One press of Compute without the window: the five score fields validated in order,
+// One press of Compute without the window: the profile's score fields validated in order,
 // then each score's 95% confidence limits (from the standard error of measurement) and
 // the percentile ranks of the score and of both limits.
 
 #include <array>
-#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "scale_profile/ScaleProfile.h"
-
-class Prompts;
 
 struct IndexResult {
     double Score = 0;
@@ -21,25 +19,42 @@ struct IndexResult {
     double UpperLimitPR = 0;
 };
 
-using ScoreArray = std::array<double, ScoreFieldCount>;
-using ResultArray = std::array<IndexResult, ScoreFieldCount>;
+// What a file of cases puts after an index's short name to name each of its six values, in
+// IndexResult's order ("VCI", "VCI_lower", ...).
+inline const std::array<std::string, 6> IndexValueSuffixes = {"",    "_lower",    "_upper",
+                                                              "_pr", "_lower_pr", "_upper_pr"};
 
-// The field (0-based) whose text was rejected; its message has been shown already.
-struct RejectedField {
-    int Index = 0;
+// One for each of the profile's indexes, in the worksheet's order.
+using ScoreArray = std::vector<double>;
+using ResultArray = std::vector<IndexResult>;
+
+// A field (0-based) whose text failed its check, and the message that says why, its line
+// breaks as '\n'.
+struct FieldFault {
+    int Field = 0;
+    std::string Message;
 };
 
-// Parses and range-checks fields 1 to 5 in order and stops at the first failure, so at
-// most one message is shown.
-std::variant<ScoreArray, RejectedField> ValidateScoreFields(
-    const std::array<std::string, ScoreFieldCount>& texts,
-    const std::array<std::string, ScoreFieldCount>& captions, const ScaleProfile& profile,
-    Prompts& prompts, char decimalSeparator);
+// Parses and range-checks the profile's fields in order, each quoted in its message by
+// its label, and stops at the first failure, so at most one message comes back. A text
+// missing from `texts` counts as an empty field.
+std::variant<ScoreArray, FieldFault> ValidateScoreFields(const std::vector<std::string>& texts,
+                                                         const ScaleProfile& profile,
+                                                         char decimalSeparator);
 
-// The limits and ranks of one score. Each formula runs in extended precision and is
-// rounded to double when stored; a score equal to the mean ranks 50 without integration.
-IndexResult ComputeIndexResult(double score, double reliability, const ScaleProfile& profile,
-                               Prompts& prompts);
+// The limits and ranks of one score, and what the user is told of the integrations behind
+// them that did not settle (TooManyStepsNotice, once for each). Each formula runs in
+// extended precision and is rounded to double when stored; a score equal to the mean ranks
+// 50 without integration.
+struct ComputedIndex {
+    IndexResult Result;
+    std::vector<std::string> Notices;
+};
+ComputedIndex ComputeIndexResult(double score, double reliability, const ScaleProfile& profile);
 
-ResultArray ComputeIndexResults(const ScoreArray& scores, const ScaleProfile& profile,
-                                Prompts& prompts);
+// The results of every index, and the notices of all of them in the order they arose.
+struct ComputedResults {
+    ResultArray Results;
+    std::vector<std::string> Notices;
+};
+ComputedResults ComputeIndexResults(const ScoreArray& scores, const ScaleProfile& profile);

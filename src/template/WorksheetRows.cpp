@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "scale_profile/ScaleProfile.h"
-
 bool RowShown(int row, int fieldCount) {
     return row < WorksheetFieldCount ? fieldCount >= row : fieldCount == row;
 }

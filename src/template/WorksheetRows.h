@@ -5,6 +5,8 @@
 
 #include <optional>
 
+constexpr int WorksheetFieldCount = 8;  // score rows of the worksheet, shown or hidden
+
 // Rows 1 to `fieldCount` show; the eighth row only when all eight are in use.
 bool RowShown(int row, int fieldCount);
 

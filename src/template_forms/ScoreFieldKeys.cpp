@@ -62,12 +62,14 @@ bool ScoreFieldKeys::filterKeyPress(QLineEdit& field, const QKeyEvent& event) {
     if (!typed) {
         return false;  // arrows, Home, End, Delete move and delete as usual
     }
-    const char accepted = FilterNumericKey(*typed, m_prompts);
-    if (accepted == '\0') {
+    const FilteredKey filtered = FilterNumericKey(*typed);
+    if (filtered.Entered == '\0') {
+        m_prompts.Beep();
+        m_prompts.Warning(Prompts::WithBoxLineBreaks(filtered.Message));
         return true;
     }
-    if (static_cast<char32_t>(accepted) != *typed) {
-        field.insert(QString(QLatin1Char(accepted)));
+    if (static_cast<char32_t>(filtered.Entered) != *typed) {
+        field.insert(QString(QLatin1Char(filtered.Entered)));
         return true;
     }
     return false;
@@ -75,10 +77,12 @@ bool ScoreFieldKeys::filterKeyPress(QLineEdit& field, const QKeyEvent& event) {
 
 void ScoreFieldKeys::limitLengthOnRelease(QLineEdit& field) {
     const std::string text = field.text().toStdString();
-    if (!IsLongerThanScoreField(text)) {
+    const std::optional<std::string> tooLong = CheckScoreLength(text);
+    if (!tooLong) {
         return;
     }
-    const std::string kept = LimitInputLength(text, m_prompts);
-    field.setText(QString::fromStdString(kept));
+    m_prompts.Beep();
+    m_prompts.Warning(Prompts::WithBoxLineBreaks(*tooLong));
+    field.setText(QString::fromStdString(LimitInputLength(text)));
     field.selectAll();
 }

@@ -23,6 +23,7 @@ constexpr int RowSpacing = 40;
 constexpr int NotesCaptionRoom = 92;      // from the caption's left edge to the notes field
 constexpr int NotesTextMargin = 2;        // pixels around the text of the notes
 constexpr int DescriptionTextMargin = 4;  // the box's usual margin
+constexpr int CaptionGap = 6;             // pixels between a row's caption and its field
 
 QPlainTextEdit* MakeDescription(QWidget& window) {
     auto* description = new WholeLinesTextEdit(DescriptionTextMargin, &window);
@@ -111,7 +112,7 @@ WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule) {
     controls.ExitButton =
         MakeButton(&window, "exitButton", QStringLiteral("Exit"), {603, 506, 161, 37}, buttonFont);
 
-    // Fields 1 to 5, the notes, the three buttons, and round again; hidden rows drop out.
+    // The fields in use, the notes, the three buttons, and round again; hidden rows drop out.
     std::vector<QWidget*> tabCycle(controls.Fields.begin(), controls.Fields.end());
     tabCycle.insert(tabCycle.end(), {controls.Notes, controls.ComputeButton, controls.ClearButton,
                                      controls.ExitButton});
@@ -121,4 +122,15 @@ WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule) {
 
     GiveDesignedSize(window, DesignedWorksheetSize, sizeRule);
     return controls;
+}
+
+void SetRowCaption(const WorksheetControls& controls, std::size_t row, const QString& caption) {
+    QLabel& label = *controls.Labels[row];
+    label.setText(caption);
+    const int room = controls.Fields[row]->x() - label.x() - CaptionGap;
+    const QFont font = label.font();
+    const QFont fitted = FontFittingWidth(font, caption, room);
+    if (fitted.pixelSize() != font.pixelSize()) {
+        label.setFont(fitted);
+    }
 }

@@ -5,11 +5,13 @@
 // control does on its own.
 
 #include <array>
+#include <cstddef>
 
 #include <QSize>
+#include <QString>
 
 #include "platform_qt/DesignedSize.h"
-#include "scale_profile/ScaleProfile.h"
+#include "template/WorksheetRows.h"
 
 class QLabel;
 class QLineEdit;
@@ -40,3 +42,7 @@ constexpr QSize DesignedWorksheetSize(792, 573);  // pixels, inside the window's
 // and the worksheet's controls; the rows' captions and the texts are left empty for the
 // profile.
 WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule = SizeRuleOfDisplay());
+
+// Gives row `row` (0-based) its caption, in a smaller font where the window's does not show
+// it whole before the row's score field.
+void SetRowCaption(const WorksheetControls& controls, std::size_t row, const QString& caption);

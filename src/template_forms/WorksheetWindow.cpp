@@ -75,8 +75,8 @@ void WorksheetWindow::fillFromProfile() {
     }
     setWindowTitle(QString::fromStdString(m_profile.ProgramTitle));
     m_ui.Description->setPlainText(QString::fromStdString(m_profile.Description));
-    for (std::size_t i = 0; i < m_profile.FieldLabels.size(); ++i) {
-        m_ui.Labels[i]->setText(QString::fromStdString(m_profile.FieldLabels[i]));
+    for (std::size_t i = 0; i < m_profile.Indexes.size(); ++i) {
+        SetRowCaption(m_ui, i, QString::fromStdString(m_profile.Indexes[i].FieldLabel));
     }
     loadPreviousData();
 }
@@ -88,7 +88,7 @@ void WorksheetWindow::loadPreviousData() {
 }
 
 void WorksheetWindow::restoreEntries() {
-    const EntriesFile::Restored restored = m_entries.Restore(ScoreFieldCount);
+    const EntriesFile::Restored restored = m_entries.Restore(m_profile.FieldCount());
     for (std::size_t i = 0; i < restored.FieldTexts.size(); ++i) {
         m_ui.Fields[i]->setText(QString::fromStdString(restored.FieldTexts[i]));
     }
@@ -100,7 +100,7 @@ void WorksheetWindow::restoreEntries() {
 
 void WorksheetWindow::applyRowVisibility() {
     for (int k = 1; k <= WorksheetFieldCount; ++k) {
-        const bool shown = RowShown(k, ScoreFieldCount);
+        const bool shown = RowShown(k, m_profile.FieldCount());
         const auto i = static_cast<std::size_t>(k - 1);
         m_ui.Labels[i]->setVisible(shown);
         m_ui.Fields[i]->setVisible(shown);
@@ -125,7 +125,9 @@ void WorksheetWindow::focusEntryRow() {
     }
     raise();
     activateWindow();
-    if (const std::optional<int> row = RowFocusedOnShow(ScoreFieldCount, ScoreFieldCount)) {
+    // The fields restored at start are those in use.
+    const int count = m_profile.FieldCount();
+    if (const std::optional<int> row = RowFocusedOnShow(count, count)) {
         m_ui.Fields[static_cast<std::size_t>(*row - 1)]->setFocus();
     }
 }
@@ -158,19 +160,23 @@ void WorksheetWindow::exitProgram() {
 
 void WorksheetWindow::compute() {
     RunGuarded(m_prompts, [this] {
-        std::array<std::string, ScoreFieldCount> texts;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            texts[i] = m_ui.Fields[i]->text().toStdString();
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < m_profile.Indexes.size(); ++i) {
+            texts.push_back(m_ui.Fields[i]->text().toStdString());
         }
-        const auto validated = ValidateScoreFields(texts, m_profile.FieldLabels, m_profile,
-                                                   m_prompts, RegionalDecimalSeparator());
-        if (const auto* rejected = std::get_if<RejectedField>(&validated)) {
-            m_ui.Fields[static_cast<std::size_t>(rejected->Index)]->setFocus();
+        const auto validated = ValidateScoreFields(texts, m_profile, RegionalDecimalSeparator());
+        if (const auto* fault = std::get_if<FieldFault>(&validated)) {
+            m_prompts.Warning(Prompts::WithBoxLineBreaks(fault->Message));
+            m_ui.Fields[static_cast<std::size_t>(fault->Field)]->setFocus();
             return;
         }
         const ScoreArray& scores = std::get<ScoreArray>(validated);
         saveCurrentData(scores);
-        showResults(ComputeIndexResults(scores, m_profile, m_prompts));
+        const ComputedResults computed = ComputeIndexResults(scores, m_profile);
+        for (const std::string& notice : computed.Notices) {
+            m_prompts.Warning(notice);
+        }
+        showResults(computed.Results);
     });
 }
 

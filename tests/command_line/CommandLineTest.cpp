@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "CommandLineRun.h"
-#include "FakePrompts.h"
 #include "FileTools.h"
 #include "ReportLines.h"
 #include "TestData.h"
@@ -50,14 +49,13 @@ const std::string TolvaneHeader = Header({"VCI", "POI", "WMI", "PSI", "FSIQ"});
 const std::string MerrowinHeader = Header({"VCI", "PRI", "WMI", "PSI", "FSIQ"});
 
 // The message the worksheet's box shows when Compute meets these scores, on one line.
-std::string WorksheetMessage(const ScaleProfile& profile,
-                             const std::array<std::string, ScoreFieldCount>& texts) {
-    FakePrompts prompts;
-    const auto validated = ValidateScoreFields(texts, profile.FieldLabels, profile, prompts, '.');
-    EXPECT_TRUE(std::holds_alternative<RejectedField>(validated));
-    EXPECT_EQ(prompts.Warnings().size(), 1U);
-    const std::string message = prompts.Warnings().empty() ? "" : prompts.Warnings().front();
-    return std::regex_replace(message, std::regex("\r+"), " ");
+std::string WorksheetMessage(const ScaleProfile& profile, const std::vector<std::string>& texts) {
+    const auto validated = ValidateScoreFields(texts, profile, '.');
+    EXPECT_TRUE(std::holds_alternative<FieldFault>(validated));
+    const std::string message = std::holds_alternative<FieldFault>(validated)
+                                    ? std::get<FieldFault>(validated).Message
+                                    : "";
+    return std::regex_replace(message, std::regex("\n+"), " ");
 }
 
 class CommandLineFiles : public ::testing::Test {

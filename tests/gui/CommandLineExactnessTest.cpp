@@ -36,7 +36,7 @@ std::vector<std::string> ReportNumbers(const std::string& report) {
 
 struct Case {
     std::string name;
-    std::array<std::string, ScoreFieldCount> scores;
+    std::vector<std::string> scores;
     std::string notes;
 };
 
@@ -67,11 +67,10 @@ protected:
         if (!std::holds_alternative<ScoreArray>(checked)) {
             return {};
         }
-        RecordingPrompts prompts;
-        const ResultArray results =
-            ComputeIndexResults(std::get<ScoreArray>(checked), profile, prompts);
-        EXPECT_TRUE(prompts.Messages.empty());
-        return ReportText(profile, results, c.notes, '.');
+        const ComputedResults computed =
+            ComputeIndexResults(std::get<ScoreArray>(checked), profile);
+        EXPECT_TRUE(computed.Notices.empty());
+        return ReportText(profile, computed.Results, c.notes, '.');
     }
 
     // The command line's file of these cases, as CSV: the numbers of each row after its id.
@@ -192,10 +191,10 @@ TEST_F(CommandLineExactnessTest, ThousandsOfRandomValidCases) {
         SCOPED_TRACE(profile->ProgramTitle);
         std::vector<Case> cases;
         for (int n = 0; n < 1500; ++n) {
-            Case c{"case " + std::to_string(n), {}, ""};
+            Case c{"case " + std::to_string(n), std::vector<std::string>(5), ""};
             const int decimals = n % 3;  // whole, one and two decimals
             for (std::size_t i = 0; i < c.scores.size(); ++i) {
-                const ScoreRange& range = profile->FieldRanges[i];
+                const ScoreRange& range = profile->Indexes[i].Range;
                 const int scale = decimals == 0 ? 1 : decimals == 1 ? 10 : 100;
                 std::uniform_int_distribution<int> pick(range.Lower * scale, range.Upper * scale);
                 const int value = pick(random);

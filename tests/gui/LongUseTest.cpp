@@ -16,9 +16,8 @@ TEST_F(LongUseTest, TwoThousandComputesInOneRun) {
     TypeScores({"100", "85", "115", "70", "130"});
     QTextDocument* document = Results()->document();
 
-    FakePrompts silent;
     const ResultArray results =
-        ComputeIndexResults({100, 85, 115, 70, 130}, TolvaneProfile(), silent);
+        ComputeIndexResults({100, 85, 115, 70, 130}, TolvaneProfile()).Results;
     const std::vector<std::string> laterReport = ResultsReportLines(
         {TolvaneProfile(), results, "User's Notes:", {"long session"}, true, '.'});
 

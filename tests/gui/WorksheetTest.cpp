@@ -27,7 +27,8 @@ TEST_F(WorksheetTest, CreationShowsTheProfileAndEmptyFieldsInBothPrograms) {
             EXPECT_EQ(label->isVisible(), k <= 5);
             EXPECT_TRUE(Field(k)->text().isEmpty());
             if (k <= 5) {
-                EXPECT_EQ(label->text().toStdString(), profile->FieldLabels[k - 1]);
+                EXPECT_EQ(label->text().toStdString(),
+                          profile->Indexes[static_cast<std::size_t>(k - 1)].FieldLabel);
             }
         }
         EXPECT_TRUE(Notes()->toPlainText().isEmpty());

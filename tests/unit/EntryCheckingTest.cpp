@@ -2,31 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include "FakePrompts.h"
-
 namespace {
 
 const std::string Caption = "Verbal Comprehension Index score:";
-const std::string NumericOnlyMessage = "INPUT ERROR\r\rEnter numeric data only.";
+const std::string NumericOnlyMessage = "INPUT ERROR\n\nEnter numeric data only.";
 
 TEST(FilterNumericKey, PassesDigitsSignPointAndEditingKeys) {
-    FakePrompts prompts;
     for (char32_t key : {U'0', U'5', U'9', U'-', U'.', U'\b', U'\t', U'\r'}) {
-        EXPECT_EQ(FilterNumericKey(key, prompts), static_cast<char>(key));
+        const FilteredKey filtered = FilterNumericKey(key);
+        EXPECT_EQ(filtered.Entered, static_cast<char>(key));
+        EXPECT_EQ(filtered.Message, "");
     }
-    EXPECT_EQ(FilterNumericKey(U',', prompts), '.');
-    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(FilterNumericKey(U',').Entered, '.');
+    EXPECT_EQ(FilterNumericKey(U',').Message, "");
 }
 
-TEST(FilterNumericKey, RefusesEverythingElseWithBeepThenWarning) {
+TEST(FilterNumericKey, RefusesEverythingElseSayingWhy) {
     for (char32_t key : {U'a', U'+', U' ', U'e', U'\x03', U'\x16', U'\x1b', U'\u00e9'}) {
         SCOPED_TRACE(static_cast<int>(key));
-        FakePrompts prompts;
-        EXPECT_EQ(FilterNumericKey(key, prompts), '\0');
-        ASSERT_EQ(prompts.shown.size(), 2U);
-        EXPECT_EQ(prompts.shown[0].kind, FakePrompts::Kind::Beep);
-        EXPECT_EQ(prompts.shown[1].kind, FakePrompts::Kind::Warning);
-        EXPECT_EQ(prompts.shown[1].text, NumericOnlyMessage);
+        const FilteredKey filtered = FilterNumericKey(key);
+        EXPECT_EQ(filtered.Entered, '\0');
+        EXPECT_EQ(filtered.Message, NumericOnlyMessage);
     }
 }
 
@@ -49,14 +45,19 @@ TEST(IsLongerThanScoreField, CountsCharactersNotBytes) {
     }
 }
 
-TEST(LimitInputLength, KeepsSixCharactersAfterBeepAndWarning) {
-    FakePrompts prompts;
-    EXPECT_EQ(LimitInputLength("1234567", prompts), "123456");
-    ASSERT_EQ(prompts.shown.size(), 2U);
-    EXPECT_EQ(prompts.shown[0].kind, FakePrompts::Kind::Beep);
-    EXPECT_EQ(prompts.shown[1].text, "Maximum length of input is 6 characters.");
+// The rule's message for a text a score field does not take, nothing for one it takes.
+TEST(CheckScoreLength, SaysWhyOnlyPastSixCharacters) {
+    EXPECT_EQ(CheckScoreLength("1234567"), "Maximum length of input is 6 characters.");
+    EXPECT_EQ(CheckScoreLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
+              "Maximum length of input is 6 characters.");
+    EXPECT_EQ(CheckScoreLength("123456"), std::nullopt);
+    EXPECT_EQ(CheckScoreLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"), std::nullopt);
+}
+
+TEST(LimitInputLength, KeepsSixCharacters) {
+    EXPECT_EQ(LimitInputLength("1234567"), "123456");
     // Characters, not bytes, for a pasted text.
-    EXPECT_EQ(LimitInputLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", prompts),
+    EXPECT_EQ(LimitInputLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
               "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9");
 }
 
@@ -80,38 +81,33 @@ TEST(ParseFieldValue, ReadsValidTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakePrompts prompts;
-        const ParsedField parsed = ParseFieldValue(c.text, Caption, prompts);
+        const ParsedField parsed = ParseFieldValue(c.text, Caption);
         EXPECT_FALSE(parsed.InputErrorFlag);
         EXPECT_EQ(parsed.Value, c.value);
-        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_EQ(parsed.Message, "");
     }
 }
 
 TEST(ParseFieldValue, RejectsMalformedTextsQuotingCaptionAndText) {
     for (const char* text : {" -5", "5-", "1.2.3", "1,5", "1e2", "+5", "abc", "5\t"}) {
         SCOPED_TRACE(text);
-        FakePrompts prompts;
-        EXPECT_TRUE(ParseFieldValue(text, Caption, prompts).InputErrorFlag);
-        ASSERT_EQ(prompts.shown.size(), 1U);
-        EXPECT_EQ(prompts.shown[0].kind, FakePrompts::Kind::Warning);
-        EXPECT_EQ(prompts.shown[0].text,
-                  "INPUT ERROR\r(  " + Caption + "  " + text + "  )\r\rEnter numeric data only.");
+        const ParsedField parsed = ParseFieldValue(text, Caption);
+        EXPECT_TRUE(parsed.InputErrorFlag);
+        EXPECT_EQ(parsed.Message,
+                  "INPUT ERROR\n(  " + Caption + "  " + text + "  )\n\nEnter numeric data only.");
     }
 }
 
 TEST(ParseFieldValue, EmptyTextAsksForData) {
-    FakePrompts prompts;
-    EXPECT_TRUE(ParseFieldValue("", Caption, prompts).InputErrorFlag);
-    ASSERT_EQ(prompts.Warnings().size(), 1U);
-    EXPECT_EQ(prompts.Warnings()[0],
-              "INPUT ERROR\r\r(  " + Caption + "  )\r\rData have not been entered in this field.");
+    const ParsedField parsed = ParseFieldValue("", Caption);
+    EXPECT_TRUE(parsed.InputErrorFlag);
+    EXPECT_EQ(parsed.Message,
+              "INPUT ERROR\n\n(  " + Caption + "  )\n\nData have not been entered in this field.");
 }
 
 TEST(ParseFieldValue, GoodParseAfterFailureClearsTheFlag) {
-    FakePrompts prompts;
-    ASSERT_TRUE(ParseFieldValue("x", Caption, prompts).InputErrorFlag);
-    const ParsedField parsed = ParseFieldValue("85", Caption, prompts);
+    ASSERT_TRUE(ParseFieldValue("x", Caption).InputErrorFlag);
+    const ParsedField parsed = ParseFieldValue("85", Caption);
     EXPECT_FALSE(parsed.InputErrorFlag);
     EXPECT_EQ(parsed.Value, 85);
 }
@@ -127,22 +123,43 @@ TEST(CheckScoreRange, BoundsBelongToTheRange) {
     } cases[] = {{54, true}, {150, true}, {53.9, false}, {150.001, false}, {100, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
-        FakePrompts prompts;
-        EXPECT_EQ(CheckScoreRange("Processing Speed Index score:", c.score, range, prompts, '.'),
-                  c.passes);
-        EXPECT_EQ(prompts.Warnings().size(), c.passes ? 0U : 1U);
+        const std::optional<std::string> outside =
+            CheckScoreRange("Processing Speed Index score:", c.score, range, '.');
+        EXPECT_EQ(outside.has_value(), !c.passes);
     }
 }
 
 TEST(CheckScoreRange, MessageHasThreeLinesWithTheFormattedScore) {
     const ScoreRange& range = ProcessingSpeedRange;
-    FakePrompts prompts;
-    EXPECT_FALSE(CheckScoreRange("Processing Speed Index score:", 53, range, prompts, '.'));
-    EXPECT_EQ(prompts.Warnings().at(0),
-              "INPUT ERROR\r(  Processing Speed Index score:  53.000  )\rThe valid range for "
+    EXPECT_EQ(CheckScoreRange("Processing Speed Index score:", 53, range, '.'),
+              "INPUT ERROR\n(  Processing Speed Index score:  53.000  )\nThe valid range for "
               "WAIS-III Processing Speed Index scores is 54 to 150  ");
-    EXPECT_FALSE(CheckScoreRange("Processing Speed Index score:", 7.5, range, prompts, ','));
-    EXPECT_NE(prompts.Warnings().at(1).find("  7,500  )"), std::string::npos);
+    const std::optional<std::string> comma =
+        CheckScoreRange("Processing Speed Index score:", 7.5, range, ',');
+    ASSERT_TRUE(comma.has_value());
+    EXPECT_NE(comma->find("  7,500  )"), std::string::npos);
+}
+
+// The command line tells a message on one line: each run of its line breaks one blank, none
+// after a blank, and a carriage return in a quoted text alike.
+TEST(OneLineMessage, JoinsTheLinesWithOneBlank) {
+    const struct {
+        const char* name;
+        const char* message;
+        const char* line;
+    } rows[] = {
+        {"an empty line between", "INPUT ERROR\n\nEnter numeric data only.",
+         "INPUT ERROR Enter numeric data only."},
+        {"a line ending in blanks", "(  a  )\nThe valid range is 50 to 150  \nx",
+         "(  a  ) The valid range is 50 to 150  x"},
+        {"a carriage return in the quoted text", "(  a  1\r2  )\n\nEnter", "(  a  1 2  ) Enter"},
+        {"a line feed in the quoted text", "(  a  1\n2  )\n\nEnter", "(  a  1 2  ) Enter"},
+        {"no line break", "Too many steps", "Too many steps"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(OneLineMessage(row.message), row.line);
+    }
 }
 
 TEST(IntPower, ProductOfFactors) {

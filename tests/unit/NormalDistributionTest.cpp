@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "FakePrompts.h"
-
 namespace {
 
 TEST(NormalDensity, UsesTheEightDecimalFactor) {
@@ -61,9 +59,9 @@ TEST(NormalCdf, FollowsTheIntegrationToItsStoppingStage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        FakePrompts prompts;
-        EXPECT_NEAR(NormalCdf(c.x, prompts), c.expected, c.tolerance);
-        EXPECT_TRUE(prompts.shown.empty());
+        const NormalProbability probability = NormalCdf(c.x);
+        EXPECT_NEAR(probability.Value, c.expected, c.tolerance);
+        EXPECT_TRUE(probability.Settled);
         const SimpsonResult integral = SimpsonIntegralStages(0, c.x);
         EXPECT_LT(integral.Stages, SimpsonStageLimit);
         if (c.stages != 0) {
@@ -82,19 +80,18 @@ TEST(NormalCdf, SymmetricIntegralStopsAtTheSameStage) {
     }
 }
 
-TEST(NormalCdf, ZeroExhaustsTheStagesAndWarnsOnce) {
-    FakePrompts prompts;
-    EXPECT_EQ(NormalCdf(0, prompts), 0.5);
-    EXPECT_EQ(prompts.Warnings(), std::vector<std::string>{"Too many steps"});
+TEST(NormalCdf, ZeroExhaustsTheStagesAndSaysSo) {
+    const NormalProbability probability = NormalCdf(0);
+    EXPECT_EQ(probability.Value, 0.5);
+    EXPECT_FALSE(probability.Settled);
     EXPECT_EQ(SimpsonIntegralStages(0, 0).Stages, SimpsonStageLimit);
 }
 
-TEST(NormalCdf, FarTailRunsTwentyStagesAndWarns) {
-    FakePrompts prompts;
-    const double result = NormalCdf(100000, prompts);
-    EXPECT_EQ(prompts.Warnings(), std::vector<std::string>{"Too many steps"});
+TEST(NormalCdf, FarTailRunsTwentyStagesAndSaysSo) {
+    const NormalProbability probability = NormalCdf(100000);
+    EXPECT_FALSE(probability.Settled);
     EXPECT_EQ(SimpsonIntegralStages(0, 100000).Stages, SimpsonStageLimit);
-    EXPECT_GE(result, 0.5);
+    EXPECT_GE(probability.Value, 0.5);
 }
 
 // The refinement state is handed from stage to stage; stage 1 of the next integral must

@@ -8,14 +8,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "FakePrompts.h"
+#include "InventedProfiles.h"
 #include "TestData.h"
+#include "template/Utf8Characters.h"
 
 namespace {
 
 ResultArray WorkedExample(const ScaleProfile& profile) {
-    FakePrompts prompts;
-    return ComputeIndexResults({100, 85, 115, 70, 130}, profile, prompts);
+    return ComputeIndexResults({100, 85, 115, 70, 130}, profile).Results;
 }
 
 std::vector<std::string> Report(const ScaleProfile& profile, std::string notes,
@@ -34,8 +34,8 @@ std::vector<std::string> Report(const ScaleProfile& profile, std::string notes,
 TEST(ResultsReport, RowsKeepTheirColumns) {
     for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
         const std::vector<std::string> report = Report(*profile, {}, false);
-        for (const std::string& fieldLabel : profile->FieldLabels) {
-            const std::string label = ReportRowLabel(fieldLabel);
+        for (const BatteryIndex& index : profile->Indexes) {
+            const std::string label = ReportRowLabel(index.FieldLabel);
             SCOPED_TRACE(label);
             const auto row = std::find_if(
                 report.begin(), report.end(),
@@ -129,12 +129,62 @@ TEST(ResultsReport, NotesAsTheBoxShowsThemWhereTheyFit) {
 }
 
 TEST(ResultsReport, HalfScoreShowsRoundedAndCommaLocaleUsesComma) {
-    FakePrompts prompts;
-    const IndexResult half = ComputeIndexResult(100.5, 0.96, TolvaneProfile(), prompts);
-    const std::string row = ReportRow(ReportRowLabel(TolvaneProfile().FieldLabels[0]), half, ',');
+    const IndexResult half = ComputeIndexResult(100.5, 0.96, TolvaneProfile()).Result;
+    const std::string row =
+        ReportRow(ReportRowLabel(TolvaneProfile().Indexes[0].FieldLabel), half, ',');
     EXPECT_EQ(row.substr(33, 6), "   101");
     EXPECT_EQ(row.substr(61, 13), "        51,33");
     EXPECT_EQ(row.find('.'), std::string::npos);
+}
+
+// The table has a row for each of the profile's indexes, in its order, and a blank line
+// before each row the profile sets apart, wherever it stands.
+TEST(ResultsReport, ARowForEachIndexAndABlankLineWhereTheProfileSetsOne) {
+    for (const ScaleProfile* profile :
+         {&InventedProfile(1), &InventedProfile(6), &InventedProfile(8), &TolvaneProfile()}) {
+        SCOPED_TRACE(profile->ProgramTitle);
+        const ResultArray results(profile->Indexes.size(),
+                                  ComputeIndexResult(100, 0.9, *profile).Result);
+        const std::vector<std::string> lines =
+            ResultsReportLines({*profile, results, "User's Notes:", {}, false, '.'});
+        // From the blank line under the column header to the closing rule.
+        const auto header = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("  Index ");
+        });
+        ASSERT_NE(header, lines.end());
+        std::string shape;  // "r" a row, "b" a blank line
+        std::size_t row = 0;
+        for (auto line = header + 3; line != lines.end() && !line->starts_with(" ___"); ++line) {
+            if (line->empty()) {
+                shape += 'b';
+                continue;
+            }
+            ASSERT_LT(row, profile->Indexes.size()) << *line;
+            EXPECT_TRUE(
+                line->starts_with("  " + ReportRowLabel(profile->Indexes[row].FieldLabel) + ": "))
+                << *line;
+            shape += 'r';
+            ++row;
+        }
+        std::string expected;
+        for (const BatteryIndex& index : profile->Indexes) {
+            expected += index.SetApartInReport ? "br" : "r";
+        }
+        EXPECT_EQ(shape, expected);
+    }
+}
+
+// A name of letters that take two bytes each is padded by its characters: the colon and
+// the numbers stand in the same columns as under an ASCII name.
+TEST(ResultsReport, ARowLabelIsPaddedByCharacters) {
+    const std::string label = ReportRowLabel("\u00cdndice de Comprensi\u00f3n Verbal score:");
+    EXPECT_EQ(Utf8CharacterCount(label), ReportLabelWidth);
+    EXPECT_EQ(label, "\u00cdndice de Comprensi\u00f3n Verbal ");  // 28 characters, 30 bytes
+    const IndexResult result = ComputeIndexResult(100, 0.96, TolvaneProfile()).Result;
+    const std::string row = ReportRow(label, result, '.');
+    EXPECT_EQ(Utf8CharacterCount(row), 99U);
+    EXPECT_EQ(row.substr(row.size() - 68),
+              ReportRow(ReportRowLabel("VCI"), result, '.').substr(31));
 }
 
 }  // namespace

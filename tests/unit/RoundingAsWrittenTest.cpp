@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "FakePrompts.h"
 #include "TestData.h"
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
@@ -43,9 +42,10 @@ TEST(ComputeIndexResult, EveryOperationRoundsAsWrittenEvenWhereFusedMultiplyAddE
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
-        FakePrompts prompts;
-        const IndexResult r = ComputeIndexResult(c.score, TolvaneProfile().Reliabilities[c.index],
-                                                 TolvaneProfile(), prompts);
+        const IndexResult r =
+            ComputeIndexResult(c.score, TolvaneProfile().Indexes[c.index].Reliability,
+                               TolvaneProfile())
+                .Result;
         EXPECT_EQ(r.LowerLimit, c.expected.LowerLimit);
         EXPECT_EQ(r.UpperLimit, c.expected.UpperLimit);
         EXPECT_EQ(r.PercentileRank, c.expected.PercentileRank);
@@ -58,8 +58,7 @@ TEST(ComputeIndexResult, EveryOperationRoundsAsWrittenEvenWhereFusedMultiplyAddE
 TEST(ResultsReport, WorkedExampleIsTheGoldenReportToTheCharacter) {
     for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
         SCOPED_TRACE(profile->EntriesFileName);
-        FakePrompts prompts;
-        const ResultArray results = ComputeIndexResults({100, 85, 115, 70, 130}, *profile, prompts);
+        const ResultArray results = ComputeIndexResults({100, 85, 115, 70, 130}, *profile).Results;
         const std::string text =
             ReportText(ResultsReportLines({*profile, results, "User's Notes:", {}, false, '.'}));
         const std::string golden = profile == &TolvaneProfile() ? "tolvane_worked_example.txt"

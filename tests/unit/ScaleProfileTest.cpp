@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "template/ResultsReport.h"
 
 namespace {
@@ -39,8 +41,8 @@ TEST(ScaleProfile, TitleAndDescriptionNameTheProgramAndItsBattery) {
 // blank (or two) that stands before the rest of the message.
 TEST(ScaleProfile, EachRangeSentenceStatesItsBounds) {
     for (const ScaleProfile* p : Profiles()) {
-        for (std::size_t i = 0; i < p->FieldRanges.size(); ++i) {
-            const ScoreRange& range = p->FieldRanges[i];
+        for (std::size_t i = 0; i < p->Indexes.size(); ++i) {
+            const ScoreRange& range = p->Indexes[i].Range;
             SCOPED_TRACE(p->EntriesFileName + " field " + std::to_string(i + 1));
             EXPECT_LT(range.Lower, range.Upper);
             const std::string bounds =
@@ -54,14 +56,16 @@ TEST(ScaleProfile, EachRangeSentenceStatesItsBounds) {
     }
 }
 
-// A field's label is the index's name and " score", with a colon but on the last row; the
-// name fits the report's row label, which pads it.
+// A field's label is the index's name and " score", with a colon but on the last row, which
+// alone the report sets apart; the name fits the report's row label, which pads it.
 TEST(ScaleProfile, EachFieldLabelIsAnIndexNameThatFitsTheReport) {
     for (const ScaleProfile* p : Profiles()) {
-        for (std::size_t i = 0; i < p->FieldLabels.size(); ++i) {
-            const std::string& label = p->FieldLabels[i];
+        ASSERT_EQ(p->FieldCount(), 5);
+        for (std::size_t i = 0; i < p->Indexes.size(); ++i) {
+            const std::string& label = p->Indexes[i].FieldLabel;
             SCOPED_TRACE(label);
-            const bool last = i + 1 == p->FieldLabels.size();
+            const bool last = i + 1 == p->Indexes.size();
+            EXPECT_EQ(p->Indexes[i].SetApartInReport, last);
             const std::string ending = last ? " score" : " score:";
             ASSERT_TRUE(label.ends_with(ending));
             const std::string name = label.substr(0, label.size() - ending.size());
@@ -78,16 +82,27 @@ TEST(ScaleProfile, EachFieldLabelIsAnIndexNameThatFitsTheReport) {
     }
 }
 
-// The values the batteries share are the record's own, in both profiles.
+// The values the batteries share, as published, stated by each profile: the record holds
+// none of its own.
 TEST(ScaleProfile, SharedValuesAreTheRecordsOwn) {
-    const ScaleProfile shared;
+    const std::vector<double> reliabilities = {0.96, 0.93, 0.94, 0.88, 0.98};
     for (const ScaleProfile* p : Profiles()) {
         SCOPED_TRACE(p->EntriesFileName);
-        EXPECT_EQ(p->Mean, shared.Mean);
-        EXPECT_EQ(p->StandardDeviation, shared.StandardDeviation);
-        EXPECT_EQ(p->ZValue, shared.ZValue);
-        EXPECT_EQ(p->Reliabilities, shared.Reliabilities);
+        EXPECT_EQ(p->Mean, 100);
+        EXPECT_EQ(p->StandardDeviation, 15);
+        EXPECT_EQ(p->ZValue, 1.95996);
+        std::vector<double> stated;
+        for (const BatteryIndex& index : p->Indexes) {
+            stated.push_back(index.Reliability);
+        }
+        EXPECT_EQ(stated, reliabilities);
     }
+    const ScaleProfile unstated;
+    EXPECT_TRUE(unstated.Indexes.empty());
+    EXPECT_TRUE(std::isnan(unstated.Mean));
+    EXPECT_TRUE(std::isnan(unstated.StandardDeviation));
+    EXPECT_TRUE(std::isnan(unstated.ZValue));
+    EXPECT_TRUE(std::isnan(BatteryIndex().Reliability));
 }
 
 // Every difference between the programs is one of those listed; the rest is equal.
@@ -97,14 +112,19 @@ TEST(ScaleProfile, DifferOnlyWhereListed) {
     t.ProgramTitle = m.ProgramTitle;
     t.EntriesFileName = m.EntriesFileName;
     t.Description = m.Description;
-    t.FieldLabels[1] = m.FieldLabels[1];
-    t.FieldRanges = m.FieldRanges;
+    t.Indexes[1].FieldLabel = m.Indexes[1].FieldLabel;
+    t.Indexes[1].ShortName = m.Indexes[1].ShortName;
+    for (std::size_t i = 0; i < t.Indexes.size(); ++i) {
+        t.Indexes[i].Range = m.Indexes[i].Range;
+    }
     EXPECT_EQ(t.CitationLines[2] + ".", m.CitationLines[2]);
     t.CitationLines[2] = m.CitationLines[2];
 
-    EXPECT_EQ(t.FieldLabels, m.FieldLabels);
+    EXPECT_EQ(t.Indexes, m.Indexes);
     EXPECT_EQ(t.CitationLines, m.CitationLines);
-    EXPECT_EQ(t.Reliabilities, m.Reliabilities);
+    EXPECT_EQ(t.Mean, m.Mean);
+    EXPECT_EQ(t.StandardDeviation, m.StandardDeviation);
+    EXPECT_EQ(t.ZValue, m.ZValue);
     // The descriptions differ only in the battery and the companion named.
     std::string swapped = TolvaneProfile().Description;
     for (auto [from, to] : {std::pair{"WAIS-III", "@"},

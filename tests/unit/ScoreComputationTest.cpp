@@ -6,15 +6,9 @@
 
 #include <cmath>
 
-#include "FakePrompts.h"
-
 namespace {
 
-using Texts = std::array<std::string, ScoreFieldCount>;
-
-Texts CaptionsOf(const ScaleProfile& profile) {
-    return profile.FieldLabels;
-}
+using Texts = std::vector<std::string>;
 
 TEST(ComputeIndexResults, WorkedExampleToFourDecimals) {
     const struct {
@@ -27,9 +21,10 @@ TEST(ComputeIndexResults, WorkedExampleToFourDecimals) {
         {130, 2.1213, 125.8423, 134.1577, 97.7250, 95.7539, 98.8612},
     };
     for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
-        FakePrompts prompts;
-        const ResultArray results = ComputeIndexResults({100, 85, 115, 70, 130}, *profile, prompts);
-        EXPECT_TRUE(prompts.shown.empty());
+        const ComputedResults computed = ComputeIndexResults({100, 85, 115, 70, 130}, *profile);
+        EXPECT_TRUE(computed.Notices.empty());
+        const ResultArray& results = computed.Results;
+        ASSERT_EQ(results.size(), 5U);
         for (std::size_t i = 0; i < results.size(); ++i) {
             SCOPED_TRACE(profile->EntriesFileName + " index " + std::to_string(i + 1));
             const auto& e = expected[i];
@@ -58,15 +53,12 @@ TEST(ComputeIndexResult, RanksTheScoreAsGivenWithoutWarning) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        FakePrompts prompts;
-        const IndexResult r = ComputeIndexResult(row.score, 0.96, TolvaneProfile(), prompts);
-        EXPECT_EQ(r.Score, row.score);
-        EXPECT_NEAR(r.PercentileRank, row.rank, row.tolerance);
-        EXPECT_TRUE(prompts.shown.empty());
+        const ComputedIndex computed = ComputeIndexResult(row.score, 0.96, TolvaneProfile());
+        EXPECT_EQ(computed.Result.Score, row.score);
+        EXPECT_NEAR(computed.Result.PercentileRank, row.rank, row.tolerance);
+        EXPECT_TRUE(computed.Notices.empty());
     }
-    FakePrompts prompts;
-    EXPECT_NEAR(ComputeIndexResult(100, 0.96, TolvaneProfile(), prompts).LowerLimitPR, 34.7532,
-                5e-5);
+    EXPECT_NEAR(ComputeIndexResult(100, 0.96, TolvaneProfile()).Result.LowerLimitPR, 34.7532, 5e-5);
 }
 
 TEST(ValidateScoreFields, StopsAtTheFirstBadFieldWithOneMessage) {
@@ -94,20 +86,17 @@ TEST(ValidateScoreFields, StopsAtTheFirstBadFieldWithOneMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakePrompts prompts;
-        const auto outcome = ValidateScoreFields(c.texts, CaptionsOf(t), t, prompts, '.');
+        const auto outcome = ValidateScoreFields(c.texts, t, '.');
         if (c.rejected < 0) {
             ASSERT_TRUE(std::holds_alternative<ScoreArray>(outcome));
             EXPECT_EQ(std::get<ScoreArray>(outcome), (ScoreArray{100, 50, 150, 54, 45.5}));
-            EXPECT_TRUE(prompts.shown.empty());
             continue;
         }
-        ASSERT_TRUE(std::holds_alternative<RejectedField>(outcome));
-        EXPECT_EQ(std::get<RejectedField>(outcome).Index, c.rejected);
-        ASSERT_EQ(prompts.Warnings().size(), 1U);
-        const std::string message = prompts.Warnings()[0];
-        EXPECT_TRUE(message.ends_with(c.messageEnd)) << message;
-        EXPECT_NE(message.find(t.FieldLabels[static_cast<std::size_t>(c.rejected)]),
+        ASSERT_TRUE(std::holds_alternative<FieldFault>(outcome));
+        const FieldFault& fault = std::get<FieldFault>(outcome);
+        EXPECT_EQ(fault.Field, c.rejected);
+        EXPECT_TRUE(fault.Message.ends_with(c.messageEnd)) << fault.Message;
+        EXPECT_NE(fault.Message.find(t.Indexes[static_cast<std::size_t>(c.rejected)].FieldLabel),
                   std::string::npos);
     }
 }
@@ -131,13 +120,48 @@ TEST(ValidateScoreFields, EachProgramChecksItsOwnRanges) {
              {std::pair{&TolvaneProfile(), c.tolvane}, std::pair{&MerrowinProfile(), c.merrowin}}) {
             Texts texts = {"100", "100", "100", "100", "100"};
             texts[static_cast<std::size_t>(c.field)] = c.text;
-            FakePrompts prompts;
-            const auto outcome =
-                ValidateScoreFields(texts, CaptionsOf(*profile), *profile, prompts, '.');
+            const auto outcome = ValidateScoreFields(texts, *profile, '.');
             EXPECT_EQ(std::holds_alternative<ScoreArray>(outcome), passes)
                 << profile->EntriesFileName;
         }
     }
+}
+
+// A profile's own count of fields: each is validated, in order, and a text left out is an
+// empty field; the scores come back one for each field.
+TEST(ValidateScoreFields, ChecksAsManyFieldsAsTheProfileHas) {
+    ScaleProfile two = TolvaneProfile();
+    two.Indexes.resize(2);
+    EXPECT_EQ(std::get<ScoreArray>(ValidateScoreFields({"100", "85"}, two, '.')),
+              (ScoreArray{100, 85}));
+    const auto missing = ValidateScoreFields({"100"}, two, '.');
+    ASSERT_TRUE(std::holds_alternative<FieldFault>(missing));
+    EXPECT_EQ(std::get<FieldFault>(missing).Field, 1);
+    EXPECT_EQ(std::get<FieldFault>(missing).Message,
+              "INPUT ERROR\n\n(  Perceptual Organization Index score:  )\n\n"
+              "Data have not been entered in this field.");
+}
+
+// An integration that does not settle is told of in the result, once each time, in the
+// order the indexes are computed; the results are still computed. With a reliability of
+// 0.75 and a deviate of 2 the half-width is exactly 15, so a score of 115 puts the lower
+// limit exactly on the mean, where the integration from 0 never settles.
+TEST(ComputeIndexResults, IntegrationsThatDoNotSettleComeBackAsNotices) {
+    ScaleProfile exact = TolvaneProfile();
+    exact.ZValue = 2;
+    for (BatteryIndex& index : exact.Indexes) {
+        index.Reliability = 0.75;
+    }
+    const ComputedIndex one = ComputeIndexResult(115, 0.75, exact);
+    EXPECT_EQ(one.Result.LowerLimit, 100);
+    EXPECT_EQ(one.Result.LowerLimitPR, 50);
+    EXPECT_EQ(one.Notices, std::vector<std::string>{"Too many steps"});
+
+    const ComputedResults all = ComputeIndexResults({115, 100, 85, 115, 90}, exact);
+    ASSERT_EQ(all.Results.size(), 5U);
+    EXPECT_EQ(all.Results[3].LowerLimit, 100);
+    EXPECT_EQ(all.Results[2].UpperLimit, 100);
+    EXPECT_EQ(all.Notices, std::vector<std::string>(3, "Too many steps"));
 }
 
 }  // namespace

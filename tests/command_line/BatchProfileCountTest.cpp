@@ -1,0 +1,217 @@
+// The command line follows its profile's count of indexes, one to eight: the columns a file
+// of cases is read by, the CSV header, the JSON fields, the report's rows and --help. On
+// profiles of a battery that does not exist, with one, six and eight indexes, in process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "InventedProfiles.h"
+#include "TestData.h"
+#include "command_line/BatchScoring.h"
+#include "command_line/CommandLine.h"
+#include "template/ResultsReport.h"
+
+namespace {
+
+struct Batch {
+    bool allScored = false;
+    std::string out;
+    std::string err;
+};
+
+Batch ScoreText(const ScaleProfile& profile, std::string input, BatchFormat format) {
+    std::FILE* file = fmemopen(input.data(), input.size(), "r");
+    Batch batch;
+    std::ostringstream errors;
+    const BatchSettings settings{profile, format, NumberStyle::Rounded, '.', "quillby", "cases"};
+    batch.allScored = ScoreBatch(
+        file, settings, [&](const std::string& bytes) { batch.out += bytes; }, errors);
+    std::fclose(file);
+    batch.err = errors.str();
+    return batch;
+}
+
+// "LFI,SRI,...": the names joined.
+std::string Joined(const ScaleProfile& profile, const std::string& between,
+                   const std::string& after = "") {
+    std::string joined;
+    for (const BatteryIndex& index : profile.Indexes) {
+        joined += (joined.empty() ? "" : between) + index.ShortName + after;
+    }
+    return joined;
+}
+
+// A score for each field: its lower bound and one.
+std::vector<std::string> Scores(const ScaleProfile& profile) {
+    std::vector<std::string> scores;
+    for (const BatteryIndex& index : profile.Indexes) {
+        scores.push_back(std::to_string(index.Range.Lower + 1));
+    }
+    return scores;
+}
+
+std::string JoinedScores(const ScaleProfile& profile, const std::string& between) {
+    std::string joined;
+    for (const std::string& score : Scores(profile)) {
+        joined += (joined.empty() ? "" : between) + score;
+    }
+    return joined;
+}
+
+const int Counts[] = {1, 6, 8};
+
+TEST(BatchProfileCount, CsvHeaderAndRowsHaveTheProfilesColumns) {
+    for (const int count : Counts) {
+        const ScaleProfile& profile = InventedProfile(count);
+        SCOPED_TRACE(count);
+        const std::string input =
+            "id," + Joined(profile, ",") + "\nA," + JoinedScores(profile, ",") + "\n";
+        const Batch batch = ScoreText(profile, input, BatchFormat::Csv);
+        EXPECT_TRUE(batch.allScored);
+        EXPECT_EQ(batch.err, "");
+        std::string header = "id";
+        for (const BatteryIndex& index : profile.Indexes) {
+            for (const char* suffix : {"", "_lower", "_upper", "_pr", "_lower_pr", "_upper_pr"}) {
+                header += "," + index.ShortName + suffix;
+            }
+        }
+        std::istringstream lines(batch.out);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line, header);
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 6 * count) << line;
+        EXPECT_TRUE(line.starts_with("A," + Scores(profile).front() + ",")) << line;
+        EXPECT_FALSE(std::getline(lines, line));
+    }
+}
+
+TEST(BatchProfileCount, JsonFieldsAreTheProfilesIndexes) {
+    for (const int count : Counts) {
+        const ScaleProfile& profile = InventedProfile(count);
+        SCOPED_TRACE(count);
+        const Batch batch =
+            ScoreText(profile, "P1;" + JoinedScores(profile, ";") + "\n", BatchFormat::JsonLines);
+        EXPECT_TRUE(batch.allScored);
+        const std::string& line = batch.out;
+        EXPECT_TRUE(line.starts_with("{\"id\":\"P1\",\"" + profile.Indexes[0].ShortName +
+                                     "\":" + Scores(profile)[0] + ","))
+            << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ':'), 1 + 6 * count) << line;
+        std::size_t at = 0;
+        for (const BatteryIndex& index : profile.Indexes) {
+            at = line.find("\"" + index.ShortName + "_upper_pr\":", at);
+            EXPECT_NE(at, std::string::npos) << index.ShortName;
+        }
+    }
+}
+
+// Headerless lines hold the profile's count of scores, or an id and them.
+TEST(BatchProfileCount, HeaderlessLinesHoldTheProfilesCountOfScores) {
+    for (const int count : Counts) {
+        const ScaleProfile& profile = InventedProfile(count);
+        SCOPED_TRACE(count);
+        for (const std::string id : {"", "X"}) {
+            const std::string scores = JoinedScores(profile, ",");
+            const Batch batch =
+                ScoreText(profile, (id.empty() ? "" : id + ",") + scores + "\n", BatchFormat::Csv);
+            EXPECT_EQ(batch.err, "");
+            std::istringstream lines(batch.out);
+            std::string line;
+            std::getline(lines, line);
+            ASSERT_TRUE(std::getline(lines, line));
+            EXPECT_TRUE(
+                line.starts_with((id.empty() ? "1" : id) + "," + Scores(profile).front() + ","))
+                << line;
+            EXPECT_EQ(std::count(line.begin(), line.end(), ','), 6 * count) << line;
+        }
+    }
+}
+
+// The report of a file of cases is the viewer's report of the profile: its rows, and its
+// blank lines where the profile sets rows apart.
+TEST(BatchProfileCount, TheReportHasARowForEachIndex) {
+    for (const int count : Counts) {
+        const ScaleProfile& profile = InventedProfile(count);
+        SCOPED_TRACE(count);
+        const Batch batch =
+            ScoreText(profile, JoinedScores(profile, ",") + "\n", BatchFormat::Report);
+        const ScoreArray values =
+            std::get<ScoreArray>(ValidateScoreFields(Scores(profile), profile, '.'));
+        EXPECT_EQ(
+            batch.out,
+            ReportText(ResultsReportLines(
+                {profile, ComputeIndexResults(values, profile).Results, "", {}, false, '.'})));
+    }
+}
+
+TEST(BatchProfileCount, AHeaderWithoutAnIndexNamesAllTheProfilesIndexes) {
+    const ScaleProfile& profile = InventedProfile(6);
+    try {
+        ScoreText(profile, "id,LFI,SRI,TMI,PTS,MPI\nA,50,50,50,50,50\n", BatchFormat::Csv);
+        ADD_FAILURE() << "the header was taken";
+    } catch (const BatchStopped& stop) {
+        EXPECT_EQ(std::string(stop.what()),
+                  "cases:1: the header has no column GQC (it needs LFI, SRI, TMI, GQC, PTS and "
+                  "MPI, and may have id)");
+    }
+}
+
+// A row that fails names the profile's column; an integration that does not settle is told
+// on the row's line, and the row is still scored.
+TEST(BatchProfileCount, FaultsAndNoticesNameTheProfilesColumns) {
+    ScaleProfile exact = InventedProfile(8);
+    exact.ZValue = 2;
+    exact.Indexes[7].Reliability = 0.75;  // half-width 10: 60 has its lower limit at the mean
+    const Batch batch = ScoreText(
+        exact,
+        "id," + Joined(exact, ",") + "\nA,50,50,50,50,50,50,50,60\nB,50,50,50,50,50,50,50,76\n",
+        BatchFormat::Csv);
+    EXPECT_FALSE(batch.allScored);
+    EXPECT_EQ(batch.err,
+              "quillby: cases:2: Too many steps\n"
+              "quillby: cases:3: column 9 (SYR_2): INPUT ERROR (  Symbol Rate score  76.000  ) "
+              "The valid range for this QUILLBY scale is 25 to 75  \n");
+    EXPECT_TRUE(batch.out.find("\nA,50,") != std::string::npos) << batch.out;
+}
+
+// --help names the profile's count of scores and its indexes, within 80 columns however
+// many there are; the programs' own help is pinned by the tests that run them.
+TEST(HelpText, FollowsTheProfilesIndexesWithinEightyColumns) {
+    const struct {
+        int count;
+        const char* scores;
+    } rows[] = {{1, "one score"}, {6, "six scores"}, {8, "eight scores"}};
+    for (const auto& row : rows) {
+        const ScaleProfile& profile = InventedProfile(row.count);
+        SCOPED_TRACE(row.count);
+        const std::string help = HelpText({profile, "quillby", "1.0"});
+        std::istringstream lines(help);
+        std::string flowing;  // the help's words on one line
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80U) << line;
+            std::istringstream words(line);
+            for (std::string word; words >> word;) {
+                flowing += (flowing.empty() ? "" : " ") + word;
+            }
+        }
+        EXPECT_NE(flowing.find("quillby --scores " + Joined(profile, ",") + " [--notes"),
+                  std::string::npos)
+            << help;
+        EXPECT_NE(flowing.find("one case: " + std::string(row.scores) + ", " +
+                               Joined(profile, "", ",") + " decimals"),
+                  std::string::npos)
+            << help;
+        EXPECT_NE(flowing.find("the columns " + Joined(profile, ", ") +
+                               " and optionally id; without one, each line holds " + row.scores +
+                               ", or an id and " + row.scores + " --format"),
+                  std::string::npos)
+            << help;
+    }
+}
+
+}  // namespace
