@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FakePrompts.h"
-#include "template/EntryChecking.h"
+#include "scoring/EntryChecking.h"
 
 namespace {
 

@@ -15,16 +15,16 @@
 #include <string_view>
 #include <variant>
 
-#include "command_line/BatchScoring.h"
+#include "batch/BatchScoring.h"
 #include "platform/FileIo.h"
 #include "platform/IoError.h"
 #include "platform_qt/Fonts.h"
 #include "platform_qt/QtTextPrinter.h"
 #include "platform_qt/RegionalSettings.h"
-#include "template/NotesCharacters.h"
-#include "template/ResultsReport.h"
-#include "template/Utf8Characters.h"
-#include "template/ViewerText.h"
+#include "scoring/NotesCharacters.h"
+#include "scoring/ResultsReport.h"
+#include "scoring/Utf8Characters.h"
+#include "scoring/ViewerText.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line/CaseScoring.h"
 #include "scale_profile/ScaleProfile.h"
+#include "scoring/ScoreComputation.h"
 
 struct CommandLineProgram {
     const ScaleProfile& Profile;

@@ -1,6 +1,6 @@
 #include "command_line/CommandLine.h"
 #include "programs/MerrowinProfile.h"
-#include "template_forms/TemplateProgram.h"
+#include "windows/TemplateProgram.h"
 
 // MERROWIN: confidence limits and percentile ranks for WISC-IV Index scores. With options
 // it scores from the command line and opens no window.

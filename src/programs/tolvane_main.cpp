@@ -1,6 +1,6 @@
 #include "command_line/CommandLine.h"
 #include "programs/TolvaneProfile.h"
-#include "template_forms/TemplateProgram.h"
+#include "windows/TemplateProgram.h"
 
 // TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores. With options
 // it scores from the command line and opens no window.

@@ -19,7 +19,7 @@
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
 #include "scale_profile/ScaleProfile.h"
-#include "template/ScoreComputation.h"
+#include "scoring/ScoreComputation.h"
 
 namespace {
 

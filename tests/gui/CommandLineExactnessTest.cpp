@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "GuiFixture.h"
-#include "command_line/BatchScoring.h"
+#include "batch/BatchScoring.h"
 #include "command_line/CommandLine.h"
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"

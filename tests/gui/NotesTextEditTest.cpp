@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "GuiFixture.h"
-#include "template_forms/NotesTextEdit.h"
+#include "windows/NotesTextEdit.h"
 
 namespace {
 

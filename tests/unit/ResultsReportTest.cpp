@@ -1,6 +1,6 @@
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
-#include "template/ResultsReport.h"
+#include "scoring/ResultsReport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "template/ResultsReport.h"
+#include "scoring/ResultsReport.h"
 
 namespace {
 

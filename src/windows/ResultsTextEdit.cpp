@@ -1,0 +1,278 @@
+#include "windows/ResultsTextEdit.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A block that goes on with the line of the block before it, with no line break between.
+constexpr int ContinuesLine = QTextFormat::UserProperty + 1;
+
+// The longest block a pasted line makes, in UTF-16 units: laying out a block of one
+// unbroken word costs about the square of its length (a key in a 64 KB word took 1.2 s),
+// and at this length a few tenths of a millisecond.
+constexpr qsizetype PieceLength = 1024;
+
+bool Continues(const QTextBlock& block) {
+    return block.blockFormat().boolProperty(ContinuesLine);
+}
+
+// The line separator (U+2028) too: the saved and copied text would carry it raw.
+bool IsLineBreak(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+           c == QChar::LineSeparator;
+}
+
+// Where the piece of `line` that starts at `start` ends: after the last blank in its second
+// half, so that wrapped words stay whole, or else at the start of a user-perceived
+// character (a letter with its accents, a surrogate pair), never inside one.
+qsizetype PieceEnd(QStringView line, qsizetype start) {
+    const qsizetype limit = start + PieceLength;
+    for (qsizetype i = limit; i > start + PieceLength / 2; --i) {
+        if (line.at(i - 1).isSpace()) {
+            return i;
+        }
+    }
+    constexpr qsizetype Reach = 64;  // a cluster longer than this may be cut
+    const qsizetype windowStart = limit - Reach;
+    const QString window = line.mid(windowStart, 2 * Reach).toString();
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, window);
+    clusters.setPosition(Reach);
+    if (clusters.isAtBoundary()) {
+        return limit;
+    }
+    const qsizetype previous = clusters.toPreviousBoundary();
+    if (previous > 0) {
+        return windowStart + previous;
+    }
+    return line.at(limit).isLowSurrogate() ? limit - 1 : limit;
+}
+
+void InsertLine(QTextCursor& cursor, QStringView line) {
+    QTextBlockFormat continuing;
+    continuing.setProperty(ContinuesLine, true);
+    qsizetype start = 0;
+    while (line.size() - start > PieceLength) {
+        const qsizetype end = PieceEnd(line, start);
+        cursor.insertText(line.mid(start, end - start).toString());
+        cursor.insertBlock(continuing);
+        start = end;
+    }
+    cursor.insertText(line.mid(start).toString());
+}
+
+}  // namespace
+
+ResultsTextEdit::ResultsTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void ResultsTextEdit::insertText(QTextCursor& cursor, QStringView text) {
+    cursor.beginEditBlock();
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = start;
+        while (end < text.size() && !IsLineBreak(text.at(end))) {
+            ++end;
+        }
+        InsertLine(cursor, text.mid(start, end - start));
+        if (end == text.size()) {
+            break;
+        }
+        // A new line: the block after the break goes on with no line.
+        cursor.insertBlock(QTextBlockFormat());
+        const bool crLf = text.at(end) == QLatin1Char('\r') && end + 1 < text.size() &&
+                          text.at(end + 1) == QLatin1Char('\n');
+        start = end + (crLf ? 2 : 1);
+    }
+    cursor.endEditBlock();
+}
+
+QString ResultsTextEdit::textBetween(int start, int end) const {
+    QString text;
+    for (QTextBlock block = document()->findBlock(start);
+         block.isValid() && block.position() <= end; block = block.next()) {
+        if (block.position() > start && !Continues(block)) {
+            text += QLatin1Char('\n');
+        }
+        const int from = std::max(start, block.position()) - block.position();
+        const int to = std::min(end, block.position() + block.length() - 1) - block.position();
+        text += block.text().mid(from, to - from);
+    }
+    return text;
+}
+
+QString ResultsTextEdit::text() const {
+    return textBetween(0, document()->characterCount() - 1);
+}
+
+QString ResultsTextEdit::selectedText() const {
+    const QTextCursor cursor = textCursor();
+    return textBetween(cursor.selectionStart(), cursor.selectionEnd());
+}
+
+QMimeData* ResultsTextEdit::createMimeDataFromSelection() const {
+    const QString text = selectedText();
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setHtml(PreformattedHtml(text, font()));
+    return data;
+}
+
+bool ResultsTextEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source != nullptr && source->hasText() && !isReadOnly();
+}
+
+void ResultsTextEdit::insertFromMimeData(const QMimeData* source) {
+    // An empty clipboard or selection gives data with no format at all, which the toolkit's
+    // own paste reads past the end of (a crash); what holds no text is not inserted.
+    if (!canInsertFromMimeData(source)) {
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    insertText(cursor, source->text());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void ResultsTextEdit::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Shift+Return would type a line separator (U+2028), which the saved and copied text
+    // would carry raw: it is the line break that Return types.
+    const bool lineBreak = event->matches(QKeySequence::InsertParagraphSeparator) ||
+                           event->matches(QKeySequence::InsertLineSeparator);
+    QTextCursor cursor = textCursor();
+    if ((!plain && !lineBreak) || isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    cursor.beginEditBlock();
+    if (lineBreak) {
+        // A line of its own, also inside the continuing piece of a long line.
+        cursor.insertBlock(QTextBlockFormat());
+    } else if (event->key() == Qt::Key_Backspace && !cursor.hasSelection() &&
+               cursor.atBlockStart() && Continues(cursor.block())) {
+        // Between two pieces of a line: the character before, not only the piece's break.
+        cursor.deletePreviousChar();
+        cursor.deletePreviousChar();
+    } else if (event->key() == Qt::Key_Delete && !cursor.hasSelection() && cursor.atBlockEnd() &&
+               Continues(cursor.block().next())) {
+        cursor.deleteChar();
+        cursor.deleteChar();
+    } else {
+        cursor.endEditBlock();
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
+}
+
+bool ResultsTextEdit::inSelection(QPoint position) const {
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        return false;
+    }
+    const int hit = cursorForPosition(position).position();
+    return hit >= cursor.selectionStart() && hit < cursor.selectionEnd();
+}
+
+void ResultsTextEdit::mousePressEvent(QMouseEvent* event) {
+    m_pressedInSelection = event->button() == Qt::LeftButton &&
+                           !event->modifiers().testFlag(Qt::ShiftModifier) &&
+                           inSelection(event->position().toPoint());
+    if (m_pressedInSelection) {
+        m_pressedAt = event->position().toPoint();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void ResultsTextEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressedInSelection) {
+        QPlainTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    if (event->buttons().testFlag(Qt::LeftButton) &&
+        (event->position().toPoint() - m_pressedAt).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        m_pressedInSelection = false;
+        dragSelection();
+    }
+    event->accept();
+}
+
+void ResultsTextEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_pressedInSelection || event->button() != Qt::LeftButton) {
+        QPlainTextEdit::mouseReleaseEvent(event);
+        return;
+    }
+    // A click in the selection with no drag: the toolkit's own, which puts the cursor there.
+    m_pressedInSelection = false;
+    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->globalPosition(),
+                      Qt::LeftButton, Qt::LeftButton, event->modifiers());
+    QPlainTextEdit::mousePressEvent(&press);
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void ResultsTextEdit::dragSelection() {
+    // The toolkit's drag offers a move and removes the selection when a target in another
+    // window takes it so, although the target may keep part of it or none.
+    auto* drag = new QDrag(viewport());
+    drag->setMimeData(createMimeDataFromSelection());
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+void ResultsTextEdit::dropEvent(QDropEvent* event) {
+    // Dragged within the box, the text moves (Ctrl copies), as in any text box.
+    if (event->source() != viewport() || event->modifiers().testFlag(Qt::ControlModifier)) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    QDropEvent move(event->position(), Qt::MoveAction, event->mimeData(), event->buttons(),
+                    event->modifiers());
+    QPlainTextEdit::dropEvent(&move);
+    event->setDropAction(Qt::MoveAction);
+    event->setAccepted(move.isAccepted());
+}
+
+QString PreformattedHtml(const QString& text, const QFont& font) {
+    // A word processor's default page leaves 170 mm across (A4, 2 cm margins; US Letter
+    // leaves more): the block's size is the box's, or smaller so the widest line fits there
+    // in this face and keeps its columns. 6 points at least, still readable.
+    constexpr double TextWidthPt = 170 / 25.4 * 72;
+    constexpr double SmallestPt = 6;
+    constexpr int EmPixels = 1000;  // measured large: hinting does not round the advance
+    qsizetype columns = 0;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        columns = std::max(columns, line.size());
+    }
+    QFont measured(font);
+    measured.setPixelSize(EmPixels);
+    const double advancePerPt =
+        QFontMetricsF(measured).horizontalAdvance(QLatin1Char('M')) / EmPixels;
+    double pointSize = font.pointSizeF();
+    if (columns > 0 && advancePerPt > 0) {
+        constexpr double HalfPoints = 2;  // sizes in half points, rounded down to fit
+        const double fitting =
+            std::floor(TextWidthPt / (static_cast<double>(columns) * advancePerPt) * HalfPoints) /
+            HalfPoints;
+        pointSize = std::max(SmallestPt, pointSize > 0 ? std::min(pointSize, fitting) : fitting);
+    }
+    return QStringLiteral(
+               "<html><body><pre style=\"font-family: '%1', monospace; font-size: "
+               "%2pt\">%3</pre></body></html>")
+        .arg(font.family().toHtmlEscaped(), QString::number(pointSize),
+             text.toHtmlEscaped());  // in one pass: a "%1" in the text stays as it is
+}
