@@ -10,6 +10,7 @@
 #include "platform/IoError.h"
 #include "scoring/EntryChecking.h"
 #include "scoring/ResultsReport.h"
+#include "scoring/Utf8Characters.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ struct ColumnLayout {
     std::array<std::size_t, ScoreFieldCount> Scores{};
 };
 
+// A field without the blanks and tabs around it, which are the file's layout, not its
+// content: the one rule for a header's names and a row's scores.
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) {
@@ -36,14 +39,14 @@ std::string Lowered(std::string text) {
     return text;
 }
 
-// A score's text as the worksheet's field would hold it: a comma typed there enters a
-// point, so a decimal comma reads as one where the comma does not part the fields.
+// A score's text as the worksheet's field would hold it: without the layout around it,
+// and a comma typed there enters a point, so a decimal comma reads as one where the comma
+// does not part the fields.
 std::string ScoreText(const std::string& field, char delimiter) {
-    if (delimiter == ',') {
-        return field;
+    std::string text = Trimmed(field);
+    if (delimiter != ',') {
+        std::replace(text.begin(), text.end(), ',', '.');
     }
-    std::string text = field;
-    std::replace(text.begin(), text.end(), ',', '.');
     return text;
 }
 
@@ -86,16 +89,32 @@ std::optional<ColumnLayout> HeaderlessLayout(const CsvRecord& first, const Index
     return layout;
 }
 
+// A column the header names a second time: which one the rows meant cannot be told.
+[[noreturn]] void NamedTwice(const CsvRecord& header, const BatchSettings& settings,
+                             const std::string& name, std::size_t first, std::size_t second) {
+    throw BatchStopped(settings.SourceName + ":" + std::to_string(header.Line) +
+                       ": the header names " + name + " twice, in column " +
+                       std::to_string(first + 1) + " and in column " + std::to_string(second + 1) +
+                       " (each column may stand once)");
+}
+
 ColumnLayout HeaderLayout(const CsvRecord& header, const BatchSettings& settings) {
     std::array<std::optional<std::size_t>, ScoreFieldCount> found;
     ColumnLayout layout;
     for (std::size_t column = 0; column < header.FieldCount; ++column) {
         const std::string name = Lowered(Trimmed(header.Fields[column]));
-        if (name == "id" && !layout.Id) {
+        if (name == "id") {
+            if (layout.Id) {
+                NamedTwice(header, settings, "id", *layout.Id, column);
+            }
             layout.Id = column;
         }
         for (std::size_t i = 0; i < found.size(); ++i) {
-            if (!found[i] && name == Lowered(settings.Profile.IndexShortNames[i])) {
+            if (name == Lowered(settings.Profile.IndexShortNames[i])) {
+                if (found[i]) {
+                    NamedTwice(header, settings, settings.Profile.IndexShortNames[i], *found[i],
+                               column);
+                }
                 found[i] = column;
             }
         }
@@ -159,6 +178,16 @@ public:
 
     // True when the row was scored.
     bool Row(const CsvRecord& record, const ColumnLayout& layout, char delimiter) {
+        const std::string id = layout.Id && *layout.Id < record.FieldCount
+                                   ? record.Fields[*layout.Id]
+                                   : std::to_string(record.Line);
+        // JSON's strings are Unicode text: bytes that are not UTF-8 cannot be written as
+        // one, and a replacement character would lose the id's own bytes.
+        if (m_settings.Format == BatchFormat::JsonLines && !IsValidUtf8(id)) {
+            Tell(record.Line, "column " + std::to_string(*layout.Id + 1) +
+                                  " (id): the id is not UTF-8 text, which a JSON line cannot hold");
+            return false;
+        }
         std::array<std::string, ScoreFieldCount> texts;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const std::size_t column = layout.Scores[i];
@@ -179,9 +208,6 @@ public:
         for (const std::string& notice : scored.Notices) {
             Tell(record.Line, MessageOnOneLine(notice));
         }
-        const std::string id = layout.Id && *layout.Id < record.FieldCount
-                                   ? record.Fields[*layout.Id]
-                                   : std::to_string(record.Line);
         Write(id, scored);
         return true;
     }

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {
         return *status;
     }
-    return RunTemplateProgram(argc, argv, MerrowinProfile(), "MERROWIN",
-                              "org.scorecalculators.Merrowin");
+    return RunTemplateProgram(
+        argc, argv, MerrowinProfile(), "MERROWIN", "org.scorecalculators.Merrowin",
+        [&](const std::string& argument) { return RefuseArgument(argument, commandLine); });
 }

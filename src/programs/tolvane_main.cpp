@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {
         return *status;
     }
-    return RunTemplateProgram(argc, argv, TolvaneProfile(), "TOLVANE",
-                              "org.scorecalculators.Tolvane");
+    return RunTemplateProgram(
+        argc, argv, TolvaneProfile(), "TOLVANE", "org.scorecalculators.Tolvane",
+        [&](const std::string& argument) { return RefuseArgument(argument, commandLine); });
 }

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/DisplayVariables.h"
 #include "platform/FileIo.h"
 #include "platform_qt/FontCacheWarmUp.h"
 #include "platform_qt/QtPrompts.h"
@@ -17,28 +19,6 @@
 #include "windows/WindowControls.h"
 
 namespace {
-
-bool DisplayNamed() {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The display variables that are set, as "DISPLAY=:99", for the message that names them.
-std::string DisplaySettings() {
-    std::string named;
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
-        }
-    }
-    return named;
-}
 
 // While the application object connects to the display, the toolkit's messages are held
 // back. A display that cannot be opened (no server there, refused, a wrong Wayland socket)
@@ -78,7 +58,8 @@ private:
 }  // namespace
 
 int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
-                       const std::string& applicationName, const std::string& desktopId) {
+                       const std::string& applicationName, const std::string& desktopId,
+                       const std::function<int(const std::string&)>& refuseArgument) {
     if (!DisplayNamed()) {
         std::cerr << applicationName
                   << ": no display to open a window on (DISPLAY is not set); start it from a "
@@ -87,8 +68,14 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
     }
     FontCacheWarmUp fonts;  // while the application object connects to the display
     auto watch = std::make_unique<DisplayConnectionWatch>(applicationName);
+    // The toolkit takes its own options out of the arguments here; a first argument it
+    // leaves is no option of its, nor of the command line's.
+    const char* const first = argc > 1 ? argv[1] : nullptr;
     QApplication application(argc, argv);
     watch.reset();
+    if (first != nullptr && argc > 1 && argv[1] == first) {
+        return refuseArgument(first);
+    }
     fonts.Wait();
     QApplication::setApplicationName(QString::fromStdString(applicationName));
     QApplication::setDesktopFileName(QString::fromStdString(desktopId));

@@ -29,4 +29,33 @@ TEST(Utf8Characters, CountsCodePointsAndCutsOnlyBetweenThem) {
     }
 }
 
+TEST(Utf8Characters, ValidUtf8IsWellFormedOnly) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool valid;
+    } rows[] = {
+        {"empty", "", true},
+        {"ASCII", "notes", true},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+        {"the last code point", "\xF4\x8F\xBF\xBF", true},
+        {"a Latin-1 byte", "caf\xE9", false},
+        {"a stray continuation byte", "\x80", false},
+        {"a sequence cut short", "\xE2\x82", false},
+        {"a sequence cut by the next character",
+         "\xE2\x82"
+         "a",
+         false},
+        {"an overlong slash", "\xC0\xAF", false},
+        {"an overlong three-byte form", "\xE0\x80\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"a byte no sequence starts with", "\xFF", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(IsValidUtf8(row.text), row.valid);
+    }
+}
+
 }  // namespace
