@@ -142,7 +142,6 @@ TEST_F(CommandLineExactnessTest, TableOfCases) {
         {"lowest scores", {"50", "50", "50", "54", "45"}, ""},
         {"highest scores", {"150", "150", "150", "150", "155"}, ""},
         {"ties at the last place", {"100.5", "94.5", "99.5", "100.25", "130.5"}, ""},
-        {"a leading minus zero", {"-0.0", "85", "115", "70", "130"}, "n"},
         {"notes of one line", {"100", "85", "115", "70", "130"}, "abc"},
         {"notes of three lines", {"100", "85", "115", "70", "130"}, "a\nb\n\nc\n"},
         {"notes wrapped at words", {"100", "85", "115", "70", "130"}, longWords},
@@ -151,14 +150,7 @@ TEST_F(CommandLineExactnessTest, TableOfCases) {
          {"100", "85", "115", "70", "130"},
          "Überprüft am Dienstag: Ärger, Öl, Straße; ǅemal, ελληνικά, 日本語のメモ"},
     };
-    // The minus zero is out of range; it is there to show the message path is not taken.
-    std::vector<Case> valid;
-    for (const Case& c : tolvane) {
-        if (c.name != "a leading minus zero") {
-            valid.push_back(c);
-        }
-    }
-    Compare(TolvaneProfile(), valid, true);
+    Compare(TolvaneProfile(), tolvane, true);
     Compare(MerrowinProfile(),
             {{"worked example", {"100", "85", "115", "70", "130"}, ""},
              {"lowest scores", {"45", "45", "50", "50", "40"}, ""},
