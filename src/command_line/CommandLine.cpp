@@ -2,10 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFont>
 #include <QStringList>
-#include <QTextLayout>
-#include <QTextOption>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -19,7 +16,6 @@
 #include "platform/DisplayVariables.h"
 #include "platform/FileIo.h"
 #include "platform/IoError.h"
-#include "platform_qt/Fonts.h"
 #include "platform_qt/QtTextPrinter.h"
 #include "platform_qt/RegionalSettings.h"
 #include "scoring/NotesCharacters.h"
@@ -28,13 +24,6 @@
 #include "scoring/ViewerText.h"
 
 namespace {
-
-// The worksheet's notes field: its caption, its size limit, its font and the width its
-// text wraps at: 666 pixels less its frame, its scroll bar in the toolkit's own style and
-// its margins (the exactness test compares the wrapped lines with the field's own).
-const std::string NotesCaption = "User's Notes:";
-constexpr int NotesPixelHeight = 12;
-constexpr int NotesTextWidth = 646;
 
 constexpr std::size_t OutputBufferBytes = 1 << 16;
 
@@ -176,18 +165,16 @@ int ScoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
     for (const std::string& message : prompts.Messages) {
         std::cerr << program.Name << ": " << MessageOnOneLine(message) << '\n';
     }
-    // Fonts and PDF pages need the application object: on the offscreen platform, so
-    // that no display is needed.
+    // PDF pages need the application object (fonts): on the offscreen platform, so that no
+    // display is needed. The notes' lines follow from their characters alone.
     int qtArgc = 3;
     std::array<char*, 4> qtArgv = {programPath, OffscreenOption.data(), OffscreenName.data(),
                                    nullptr};
     std::optional<QApplication> application;
-    if (!notesText.empty() || pdf) {
+    if (pdf) {
         application.emplace(qtArgc, qtArgv.data());
     }
-    const std::vector<std::string> notesLines =
-        notesText.empty() ? std::vector<std::string>() : DisplayedNotesLines(notesText);
-    const std::string text = ReportText(program.Profile, results, notesLines, separator);
+    const std::string text = ReportText(program.Profile, results, notesText, separator);
     if (output) {
         ReplaceFileContents(output->toStdString(), WithCrLf(text), LinkAtPath::Follow);
     }
@@ -382,36 +369,9 @@ int Run(int argc, char** argv, const CommandLineProgram& program) {
 
 }  // namespace
 
-std::vector<std::string> DisplayedNotesLines(const std::string& notes) {
-    QFont font = FixedPitchFont();
-    font.setPixelSize(NotesPixelHeight);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    std::vector<std::string> lines;
-    for (const QString& paragraph : QString::fromStdString(notes).split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        bool any = false;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(NotesTextWidth);
-            lines.push_back(paragraph.mid(line.textStart(), line.textLength()).toStdString());
-            any = true;
-        }
-        layout.endLayout();
-        if (!any) {
-            lines.push_back(paragraph.toStdString());
-        }
-    }
-    if (!lines.empty() && lines.back().empty()) {
-        lines.pop_back();
-    }
-    return lines;
-}
-
 std::string ReportText(const ScaleProfile& profile, const ResultArray& results,
-                       const std::vector<std::string>& notesLines, char decimalSeparator) {
-    const ReportInput input{profile, results, NotesCaption, notesLines, false, decimalSeparator};
+                       const std::string& notes, char decimalSeparator) {
+    const ReportInput input{profile, results, UserNotesCaption, notes, false, decimalSeparator};
     std::string text;
     for (const std::string& line : ResultsReportLines(input)) {
         text += line;

@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "scale_profile/ScaleProfile.h"
 #include "scoring/ScoreComputation.h"
@@ -22,14 +21,10 @@ constexpr int ExitScored = 0;
 constexpr int ExitRejected = 1;  // a score, or a row of the file, failed its check
 constexpr int ExitStopped = 2;   // misuse, or a file that could not be read or written
 
-// The notes' lines as the worksheet's notes field shows them: its own line breaks, and the
-// pieces it wraps a longer line into. Needs the application object (fonts).
-std::vector<std::string> DisplayedNotesLines(const std::string& notes);
-
-// The viewer's text after one Compute of these results with these notes: the report's
-// lines, each ended by a line feed.
+// The viewer's text after one Compute of these results with these notes (line feeds
+// between their lines): the report's lines, each ended by a line feed.
 std::string ReportText(const ScaleProfile& profile, const ResultArray& results,
-                       const std::vector<std::string>& notesLines, char decimalSeparator);
+                       const std::string& notes, char decimalSeparator);
 
 // Runs the command line given by the arguments (the program's name first); the exit
 // status. Nothing when the window is to open: no arguments, or a first that is an option

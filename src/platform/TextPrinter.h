@@ -6,15 +6,18 @@
 #include <optional>
 #include <string>
 
+class Prompts;
+
 class TextPrinter {
 public:
     virtual ~TextPrinter() = default;
 
     // Prints the text's lines ('\n' separated) as one job on the default printer, under
     // the program's title. Returns a notice for the user when the job was queued but will
-    // not print yet.
-    virtual std::optional<std::string> PrintText(const std::string& text,
-                                                 const std::string& title) = 0;
+    // not print yet, or was not sent again. Asks the user through `prompts` before it sends
+    // a copy of an earlier job that may still print.
+    virtual std::optional<std::string> PrintText(const std::string& text, const std::string& title,
+                                                 Prompts& prompts) = 0;
 
     // The text's pages as a PDF document under the program's title, laid out as they are
     // printed. Needs no answer from the print service.

@@ -17,6 +17,7 @@ namespace {
     FUNCTION(cupsUser, User)                               \
     FUNCTION(httpConnect2, Connect)                        \
     FUNCTION(httpClose, Close)                             \
+    FUNCTION(httpSetTimeout, SetTimeout)                   \
     FUNCTION(cupsGetNamedDest, GetNamedDest)               \
     FUNCTION(cupsFreeDests, FreeDests)                     \
     FUNCTION(cupsCopyDestInfo, CopyDestInfo)               \
@@ -195,6 +196,10 @@ std::string PausedPrinterMessage(const std::string& printerName) {
            " is paused: the job waits in its queue and prints when the printer is resumed";
 }
 
+std::string UnansweredJobMessage(const std::string& printerName) {
+    return "The print service gave no answer to the job for the printer " + printerName;
+}
+
 DefaultPrinter FindDefaultPrinter() {
     const CupsLibrary& cups = Cups();
     const Connection http = ConnectToScheduler(cups);
@@ -217,9 +222,12 @@ DefaultPrinter FindDefaultPrinter() {
 }
 
 int SubmitPrintJob(const DefaultPrinter& printer, const std::string& document,
-                   const std::string& title) {
+                   const std::string& title, std::chrono::milliseconds answerWait) {
     const CupsLibrary& cups = Cups();
     const Connection http = ConnectToScheduler(cups);
+    // No callback: when the wait is over the library gives up, as with its own wait.
+    cups.SetTimeout(http.get(), std::chrono::duration<double>(answerWait).count(), nullptr,
+                    nullptr);
     const DestinationName name(printer.Name);
     const Message request = Owned(cups.NewRequest(IPP_OP_PRINT_JOB));
     const std::string uri = PrinterUri(name);
@@ -247,9 +255,13 @@ int SubmitPrintJob(const DefaultPrinter& printer, const std::string& document,
         sent = cups.WriteRequestData(http.get(), document.data(), document.size());
     }
     // The scheduler may answer before it has read the whole document (a refusal does).
-    const Message response = Owned(sent == HTTP_STATUS_CONTINUE || sent == HTTP_STATUS_OK
-                                       ? cups.GetResponse(http.get(), resource.c_str())
-                                       : nullptr);
+    const bool sentWhole = sent == HTTP_STATUS_CONTINUE || sent == HTTP_STATUS_OK;
+    const Message response =
+        Owned(sentWhole ? cups.GetResponse(http.get(), resource.c_str()) : nullptr);
+    if (sentWhole && !response) {
+        // Not a refusal: the scheduler has the whole job and may queue it yet.
+        throw UnansweredJobError(UnansweredJobMessage(printer.Name));
+    }
     ipp_attribute_t* job =
         response ? cups.FindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
     if (!response || cups.LastError() > IPP_STATUS_OK_CONFLICTING || job == nullptr) {

@@ -4,10 +4,13 @@
 // The toolkit's own printing neither reports a queue that rejects or holds a job nor tells
 // an unreachable scheduler from a missing printer, so the answers are read here.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/IoError.h"
 
 // Paper as the printer's driver names and measures it.
 struct PaperSize {
@@ -34,12 +37,23 @@ struct DefaultPrinter {
 // IoError when the scheduler cannot be reached or no default printer is set.
 DefaultPrinter FindDefaultPrinter();
 
+// How long the library waits for each answer of the scheduler to a job before it gives up.
+constexpr std::chrono::seconds JobAnswerWait{60};  // libcups's own wait when none is set
+
+// The whole job was sent and no answer came: the library gave up waiting for it, or the
+// connection ended first. The scheduler may have queued the job all the same.
+class UnansweredJobError : public IoError {
+public:
+    using IoError::IoError;
+};
+
 // Sends the document (PDF) to the printer as one job under this title, from memory: no
-// file with it is left behind whatever becomes of the program. Returns the job's number.
-// Throws IoError naming the printer and the reason (the one the queue's administrator
-// gave, when the queue refuses jobs and one was given) when no job was made.
+// file with it is left behind whatever becomes of the program. Waits `answerWait` at most
+// for each answer of the scheduler. Returns the job's number. Throws IoError naming the
+// printer and the reason (the one the queue's administrator gave, when the queue refuses
+// jobs and one was given) when no job was made, and UnansweredJobError when no answer came.
 int SubmitPrintJob(const DefaultPrinter& printer, const std::string& document,
-                   const std::string& title);
+                   const std::string& title, std::chrono::milliseconds answerWait);
 
 // Whether the printer takes jobs from its queue now.
 QueueState PrinterStateNow(const std::string& printerName);
@@ -49,3 +63,4 @@ std::string UnreachableServiceMessage(const std::string& server);
 inline const std::string NoDefaultPrinterMessage = "No default printer is set up";
 std::string RefusedJobMessage(const std::string& printerName, const std::string& reason);
 std::string PausedPrinterMessage(const std::string& printerName);
+std::string UnansweredJobMessage(const std::string& printerName);

@@ -4,33 +4,17 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "platform_qt/DesignedSize.h"
+#include "platform_qt/MessageBox.h"
 
 namespace {
 
-// A message box fixes its size to its text whenever it is shown or laid out again. A Wayland
-// compositor may still maximise it or make it fullscreen by its own keys, and a box that then
-// keeps its size breaks the protocol, which ends the program: there it takes any size from
-// its own up.
-class MessageBox : public QMessageBox {
-    Q_OBJECT
-
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    bool event(QEvent* event) override {
-        const bool handled = QMessageBox::event(event);
-        const QSize anySize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (m_anySize && maximumSize() != anySize) {
-            setMaximumSize(anySize);
-        }
-        return handled;
-    }
-
-private:
-    bool m_anySize = SizeRuleOfDisplay() == SizeRule::AtLeast;
-};
+// A modal box on the active window, framed as this display frames boxes; the button pressed.
+QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& title,
+                                    const QString& text, QMessageBox::StandardButtons buttons) {
+    QWidget* parent = QApplication::activeWindow();
+    MessageBox box(icon, title, text, buttons, parent, BoxFramingFor(parent));
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
 
 }  // namespace
 
@@ -42,15 +26,12 @@ QString QtPrompts::BoxText(const std::string& message) {
 }
 
 void QtPrompts::Warning(const std::string& message) {
-    MessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), BoxText(message),
-                   QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    ShowBox(QMessageBox::Warning, QStringLiteral("Warning"), BoxText(message), QMessageBox::Ok);
 }
 
 bool QtPrompts::Confirm(const std::string& message) {
-    MessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), BoxText(message),
-                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    return box.exec() == QMessageBox::Yes;
+    return ShowBox(QMessageBox::Question, QStringLiteral("Confirm"), BoxText(message),
+                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtPrompts::Beep() {
@@ -78,9 +59,6 @@ std::optional<std::string> QtPrompts::ChooseSaveFileName(const std::string& prop
 }
 
 void QtPrompts::ShowErrorBox(const std::string& message) {
-    MessageBox box(QMessageBox::Critical, QApplication::applicationName(), BoxText(message),
-                   QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    ShowBox(QMessageBox::Critical, QApplication::applicationName(), BoxText(message),
+            QMessageBox::Ok);
 }
-
-#include "QtPrompts.moc"

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/IoError.h"
+#include "platform/Prompts.h"
 #include "platform_qt/CupsQueue.h"
 #include "platform_qt/Fonts.h"
 #include "platform_qt/OffThread.h"
@@ -229,10 +230,23 @@ std::string LateServiceMessage(const std::string& consequence) {
            " seconds: " + consequence;
 }
 
+// The one promise the program can keep whatever becomes of a job's answer: it may never come,
+// the library giving up on it, and the job may print all the same.
+const std::string NoCopyUnasked = "the next Print asks before it sends another copy";
+
 std::string LateSubmissionMessage(const std::string& printerName) {
     return LateServiceMessage("the job for the printer " + printerName +
-                              " may still be queued and print; the next Print waits for its "
-                              "answer rather than send it again");
+                              " may still be queued and print; " + NoCopyUnasked);
+}
+
+std::string UnansweredSubmissionMessage(const std::string& printerName) {
+    return UnansweredJobMessage(printerName) + ": it may still be queued and print; " +
+           NoCopyUnasked;
+}
+
+std::string AnotherCopyQuestion(const std::string& printerName) {
+    return "The print service gave no answer to the earlier job for the printer " + printerName +
+           ", which may still print.\rSend another copy?";
 }
 
 std::string EarlierJobUnansweredMessage(const std::string& printerName) {
@@ -290,34 +304,50 @@ QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper) {
     return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
 }
 
-std::optional<std::string> QtTextPrinter::AfterEarlierJob(
-    const std::string& text, std::chrono::steady_clock::time_point deadline) {
+QtTextPrinter::Verdict QtTextPrinter::AfterEarlierJob(
+    const std::string& text, std::chrono::steady_clock::time_point& deadline, Prompts& prompts) {
     if (!m_pending) {
-        return std::nullopt;
+        return {};
     }
     if (!AnsweredBy(m_pending->Answer, deadline)) {
         throw IoError(EarlierJobUnansweredMessage(m_pending->PrinterName));
     }
     const PendingJob earlier = *m_pending;
-    m_pending.reset();
     try {
         earlier.Answer.get();
+    } catch (const UnansweredJobError&) {
+        // No answer will come now, and the job may still print: a copy goes only when the
+        // user asks for one, and the next print of it asks again when not.
+        if (earlier.Text != text) {
+            return {};
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        if (!prompts.Confirm(AnotherCopyQuestion(earlier.PrinterName))) {
+            return {.Send = false, .Notice = std::nullopt};
+        }
+        deadline += std::chrono::steady_clock::now() - asked;  // the user's time, not the service's
+        m_pending.reset();
+        return {};
     } catch (const std::exception&) {
-        return std::nullopt;  // it made no job: nothing printed that this could copy
+        m_pending.reset();
+        return {};  // it made no job: nothing printed that this could copy
     }
+    m_pending.reset();
     if (earlier.Text != text) {
-        return std::nullopt;
+        return {};
     }
-    return EarlierJobQueuedMessage(earlier.PrinterName);
+    return {.Send = false, .Notice = EarlierJobQueuedMessage(earlier.PrinterName)};
 }
 
 std::optional<std::string> QtTextPrinter::PrintText(const std::string& text,
-                                                    const std::string& title) {
+                                                    const std::string& title, Prompts& prompts) {
     using Clock = std::chrono::steady_clock;
-    // One bound for all this print's waiting on the service; the layout is ours, not its.
+    // One bound for all this print's waiting on the service; the layout is ours, not its,
+    // and the time a question is up is the user's.
     Clock::time_point deadline = Clock::now() + PrintServiceBound;
-    if (std::optional<std::string> queued = AfterEarlierJob(text, deadline)) {
-        return queued;  // printing it again would only make a second copy
+    const Verdict earlier = AfterEarlierJob(text, deadline, prompts);
+    if (!earlier.Send) {
+        return earlier.Notice;
     }
     const DefaultPrinter printer = RunOffThreadUntil<DefaultPrinter>(
         FindDefaultPrinter, deadline, LateServiceMessage("nothing was printed"));
@@ -333,14 +363,19 @@ std::optional<std::string> QtTextPrinter::PrintText(const std::string& text,
     deadline += Clock::now() - layoutStart;
     // The pages go from memory: no file holds them for a late submission or after the end.
     const std::shared_future<int> job =
-        StartOffThread<int>([printer, document = pages.toStdString()] {
-            return SubmitPrintJob(printer, document, JobTitle);
+        StartOffThread<int>([printer, document = pages.toStdString(), wait = m_jobAnswerWait] {
+            return SubmitPrintJob(printer, document, JobTitle, wait);
         });
     if (!AnsweredBy(job, deadline)) {
         m_pending = PendingJob{job, text, printer.Name};
         throw IoError(LateSubmissionMessage(printer.Name));
     }
-    job.get();  // throws the refusal
+    try {
+        job.get();  // throws the refusal
+    } catch (const UnansweredJobError&) {
+        m_pending = PendingJob{job, text, printer.Name};
+        throw IoError(UnansweredSubmissionMessage(printer.Name));
+    }
     // Asked again now: a printer stopped after the first question holds this job too. When
     // that answer is late, the state found first tells.
     QueueState state = printer.State;

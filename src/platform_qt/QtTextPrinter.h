@@ -22,25 +22,41 @@
 
 class QtTextPrinter : public TextPrinter {
 public:
-    std::optional<std::string> PrintText(const std::string& text,
-                                         const std::string& title) override;
+    // `jobAnswerWait`: how long the print library waits for the scheduler's answer to a job,
+    // long after a print has stopped waiting for it.
+    explicit QtTextPrinter(std::chrono::milliseconds jobAnswerWait = JobAnswerWait)
+        : m_jobAnswerWait(jobAnswerWait) {}
+
+    std::optional<std::string> PrintText(const std::string& text, const std::string& title,
+                                         Prompts& prompts) override;
     std::string PdfDocument(const std::string& text, const std::string& title) override;
 
 private:
     // A job whose submission had no answer within the bound: it may still print, so the
-    // next print waits for that answer before it sends anything.
+    // next print waits for that answer before it sends anything. Where the answer is that
+    // none will come (UnansweredJobError), the job may print all the same, and it is kept
+    // until another copy is sent or another job is late.
     struct PendingJob {
-        std::shared_future<int> Answer;  // the job's number, or the refusal
+        std::shared_future<int> Answer;  // the job's number, the refusal, or no answer
         std::string Text;
         std::string PrinterName;
     };
 
-    // What to tell instead of printing, when the earlier late job was queued after all and
-    // this print of the same text would only make a second copy of it; nothing when this
-    // print may go ahead. Throws IoError when the earlier job has no answer yet.
-    std::optional<std::string> AfterEarlierJob(const std::string& text,
-                                               std::chrono::steady_clock::time_point deadline);
+    // Whether this print goes ahead after the earlier late job, and what is told in its place
+    // when it does not.
+    struct Verdict {
+        bool Send = true;
+        std::optional<std::string> Notice;
+    };
 
+    // The earlier late job's answer, waited for until `deadline`: this print of the same
+    // text does not go ahead when that job was queued after all (it would only make a second
+    // copy), nor when no answer came and the user wants no other copy. The deadline moves on
+    // by the time the question was up. Throws IoError when the earlier job has no answer yet.
+    Verdict AfterEarlierJob(const std::string& text,
+                            std::chrono::steady_clock::time_point& deadline, Prompts& prompts);
+
+    std::chrono::milliseconds m_jobAnswerWait;
     std::optional<PaperSize> m_lastPaper;  // the default printer's paper, when last asked
     std::optional<PendingJob> m_pending;
 };
@@ -50,6 +66,10 @@ constexpr std::chrono::seconds PrintServiceBound{5};
 std::string LateServiceMessage(const std::string& consequence);
 // When a job was sent and its answer did not come in time.
 std::string LateSubmissionMessage(const std::string& printerName);
+// When a job was sent and the print service gave no answer at all.
+std::string UnansweredSubmissionMessage(const std::string& printerName);
+// Asked before the same text is sent again, when the earlier job's answer never came.
+std::string AnotherCopyQuestion(const std::string& printerName);
 // When the answer for an earlier such job still has not come.
 std::string EarlierJobUnansweredMessage(const std::string& printerName);
 // When it came and the same text was to be printed again.

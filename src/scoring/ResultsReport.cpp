@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/NumberFormat.h"
+#include "scoring/NotesLines.h"
+#include "scoring/Utf8Characters.h"
 
 namespace {
 
@@ -15,19 +17,26 @@ const std::string ColumnUnderline =
     " " + std::string(32, '_') + "   " + std::string(24, '_') + "    " + std::string(37, '_');
 
 void AppendNotesBlock(std::vector<std::string>& lines, const ReportInput& input) {
-    if (input.NotesLines.empty()) {
+    const std::vector<std::string> notesLines = ReportNotesLines(
+        input.Notes, input.ShownNotesLines, ReportNotesColumns(input.NotesCaption));
+    if (notesLines.empty()) {
         return;
     }
-    lines.push_back(" " + input.NotesCaption + " " + input.NotesLines.front());
+    lines.push_back(" " + input.NotesCaption + " " + notesLines.front());
     // The later lines stand under the first one's text, past " " + caption + " ".
-    const std::string indent(input.NotesCaption.size() + 2, ' ');
-    for (std::size_t i = 1; i < input.NotesLines.size(); ++i) {
-        lines.push_back(indent + input.NotesLines[i]);
+    const std::string indent(Utf8CharacterCount(input.NotesCaption) + 2, ' ');
+    for (std::size_t i = 1; i < notesLines.size(); ++i) {
+        lines.push_back(indent + notesLines[i]);
     }
     lines.emplace_back(" ");
 }
 
 }  // namespace
+
+std::size_t ReportNotesColumns(const std::string& notesCaption) {
+    const std::size_t heading = Utf8CharacterCount(notesCaption) + 2;
+    return ReportColumns - std::min(heading, ReportColumns - 1);
+}
 
 std::string ReportRowLabel(const std::string& fieldLabel) {
     std::string label = fieldLabel.substr(0, fieldLabel.find(" score"));

@@ -23,10 +23,15 @@ struct ReportInput {
     const ScaleProfile& Profile;
     const ResultArray& Results;
     std::string NotesCaption = UserNotesCaption;
-    std::vector<std::string> NotesLines;  // the notes as their field displays them
-    bool ViewerHoldsLines = false;        // an earlier report (or text) is in the viewer
+    std::string Notes;              // the User's Notes, line feeds between their lines
+    bool ViewerHoldsLines = false;  // an earlier report (or text) is in the viewer
     char DecimalSeparator = '.';
+    std::vector<std::string> ShownNotesLines = {};  // the lines the notes box shows, if one does
 };
+
+// The columns the notes' lines take in the report: what its width leaves after the
+// heading (a blank, the caption and a blank) under which they stand.
+std::size_t ReportNotesColumns(const std::string& notesCaption = UserNotesCaption);
 
 // The report's lines, without line-break characters.
 std::vector<std::string> ResultsReportLines(const ReportInput& input);

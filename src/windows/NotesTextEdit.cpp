@@ -10,9 +10,9 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <algorithm>
-#include <type_traits>
 
 #include "scoring/NotesCharacters.h"
+#include "windows/TextBoxDrags.h"
 
 namespace {
 
@@ -106,6 +106,7 @@ QString NotesInsertion(const QString& incoming, qsizetype room) {
 NotesTextEdit::NotesTextEdit(int maxLength, int margin, QWidget* parent)
     : WholeLinesTextEdit(margin, parent), m_maxLength(maxLength) {
     connect(this, &QPlainTextEdit::textChanged, this, &NotesTextEdit::keepWithinLimit);
+    DragSelectionAsCopy(*this, [this] { return createMimeDataFromSelection(); });
 }
 
 void NotesTextEdit::setHeights(int shortHeight, int tallHeight) {
@@ -191,50 +192,18 @@ void NotesTextEdit::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
-namespace {
-
-// A drag the notes started themselves (its source is their viewport) moves text within them.
-bool FromElsewhere(const QDropEvent& event, const QPlainTextEdit& notes) {
-    return event.source() != notes.viewport() && event.source() != &notes;
-}
-
-// A drag from elsewhere (another program, or the viewer) only ever copies into the notes:
-// the toolkit's HANDLE gets a copy of the event that asks for a copy, and the event answers
-// as the copy was answered, with the copy action in it. A drag of the notes' own moves.
-template <typename Event, typename Handle>
-void TakeAsCopyFromElsewhere(Event& event, const QPlainTextEdit& notes, Handle handle) {
-    if (!FromElsewhere(event, notes)) {
-        handle(&event);
-        return;
-    }
-    const auto position = [&event] {
-        if constexpr (std::is_same_v<Event, QDropEvent>) {
-            return event.position();
-        } else {
-            return event.position().toPoint();  // enter and move events take whole pixels
-        }
-    };
-    Event copy(position(), Qt::CopyAction, event.mimeData(), event.buttons(), event.modifiers());
-    handle(&copy);
-    event.setDropAction(Qt::CopyAction);
-    event.setAccepted(copy.isAccepted());
-}
-
-}  // namespace
-
 void NotesTextEdit::dragEnterEvent(QDragEnterEvent* event) {
-    TakeAsCopyFromElsewhere(*event, *this,
-                            [this](QDragEnterEvent* e) { WholeLinesTextEdit::dragEnterEvent(e); });
+    TakeDropAsItsAction(*event, *this,
+                        [this](QDragEnterEvent* e) { WholeLinesTextEdit::dragEnterEvent(e); });
 }
 
 void NotesTextEdit::dragMoveEvent(QDragMoveEvent* event) {
-    TakeAsCopyFromElsewhere(*event, *this,
-                            [this](QDragMoveEvent* e) { WholeLinesTextEdit::dragMoveEvent(e); });
+    TakeDropAsItsAction(*event, *this,
+                        [this](QDragMoveEvent* e) { WholeLinesTextEdit::dragMoveEvent(e); });
 }
 
 void NotesTextEdit::dropEvent(QDropEvent* event) {
-    TakeAsCopyFromElsewhere(*event, *this,
-                            [this](QDropEvent* e) { WholeLinesTextEdit::dropEvent(e); });
+    TakeDropAsItsAction(*event, *this, [this](QDropEvent* e) { WholeLinesTextEdit::dropEvent(e); });
 }
 
 void NotesTextEdit::keepWithinLimit() {

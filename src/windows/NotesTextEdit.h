@@ -37,7 +37,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     // A drop from anywhere else is a copy: the notes may take only part of it, or none,
-    // so the source must never remove what it sent.
+    // so the source must never remove what it sent (TextBoxDrags.h); a drag out of them
+    // is a copy too.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

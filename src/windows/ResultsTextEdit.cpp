@@ -1,17 +1,16 @@
 #include "windows/ResultsTextEdit.h"
 
-#include <QApplication>
-#include <QDrag>
 #include <QDropEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <algorithm>
 #include <cmath>
+
+#include "windows/TextBoxDrags.h"
 
 namespace {
 
@@ -73,7 +72,9 @@ void InsertLine(QTextCursor& cursor, QStringView line) {
 
 }  // namespace
 
-ResultsTextEdit::ResultsTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+ResultsTextEdit::ResultsTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    DragSelectionAsCopy(*this, [this] { return createMimeDataFromSelection(); });
+}
 
 void ResultsTextEdit::insertText(QTextCursor& cursor, QStringView text) {
     cursor.beginEditBlock();
@@ -178,73 +179,18 @@ void ResultsTextEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-bool ResultsTextEdit::inSelection(QPoint position) const {
-    const QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection()) {
-        return false;
-    }
-    const int hit = cursorForPosition(position).position();
-    return hit >= cursor.selectionStart() && hit < cursor.selectionEnd();
+void ResultsTextEdit::dragEnterEvent(QDragEnterEvent* event) {
+    TakeDropAsItsAction(*event, *this,
+                        [this](QDragEnterEvent* e) { QPlainTextEdit::dragEnterEvent(e); });
 }
 
-void ResultsTextEdit::mousePressEvent(QMouseEvent* event) {
-    m_pressedInSelection = event->button() == Qt::LeftButton &&
-                           !event->modifiers().testFlag(Qt::ShiftModifier) &&
-                           inSelection(event->position().toPoint());
-    if (m_pressedInSelection) {
-        m_pressedAt = event->position().toPoint();
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::mousePressEvent(event);
-}
-
-void ResultsTextEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_pressedInSelection) {
-        QPlainTextEdit::mouseMoveEvent(event);
-        return;
-    }
-    if (event->buttons().testFlag(Qt::LeftButton) &&
-        (event->position().toPoint() - m_pressedAt).manhattanLength() >=
-            QApplication::startDragDistance()) {
-        m_pressedInSelection = false;
-        dragSelection();
-    }
-    event->accept();
-}
-
-void ResultsTextEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_pressedInSelection || event->button() != Qt::LeftButton) {
-        QPlainTextEdit::mouseReleaseEvent(event);
-        return;
-    }
-    // A click in the selection with no drag: the toolkit's own, which puts the cursor there.
-    m_pressedInSelection = false;
-    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->globalPosition(),
-                      Qt::LeftButton, Qt::LeftButton, event->modifiers());
-    QPlainTextEdit::mousePressEvent(&press);
-    QPlainTextEdit::mouseReleaseEvent(event);
-}
-
-void ResultsTextEdit::dragSelection() {
-    // The toolkit's drag offers a move and removes the selection when a target in another
-    // window takes it so, although the target may keep part of it or none.
-    auto* drag = new QDrag(viewport());
-    drag->setMimeData(createMimeDataFromSelection());
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+void ResultsTextEdit::dragMoveEvent(QDragMoveEvent* event) {
+    TakeDropAsItsAction(*event, *this,
+                        [this](QDragMoveEvent* e) { QPlainTextEdit::dragMoveEvent(e); });
 }
 
 void ResultsTextEdit::dropEvent(QDropEvent* event) {
-    // Dragged within the box, the text moves (Ctrl copies), as in any text box.
-    if (event->source() != viewport() || event->modifiers().testFlag(Qt::ControlModifier)) {
-        QPlainTextEdit::dropEvent(event);
-        return;
-    }
-    QDropEvent move(event->position(), Qt::MoveAction, event->mimeData(), event->buttons(),
-                    event->modifiers());
-    QPlainTextEdit::dropEvent(&move);
-    event->setDropAction(Qt::MoveAction);
-    event->setAccepted(move.isAccepted());
+    TakeDropAsItsAction(*event, *this, [this](QDropEvent* e) { QPlainTextEdit::dropEvent(e); });
 }
 
 QString PreformattedHtml(const QString& text, const QFont& font) {
@@ -270,9 +216,19 @@ QString PreformattedHtml(const QString& text, const QFont& font) {
             HalfPoints;
         pointSize = std::max(SmallestPt, pointSize > 0 ? std::min(pointSize, fitting) : fitting);
     }
-    return QStringLiteral(
-               "<html><body><pre style=\"font-family: '%1', monospace; font-size: "
-               "%2pt\">%3</pre></body></html>")
-        .arg(font.family().toHtmlEscaped(), QString::number(pointSize),
-             text.toHtmlEscaped());  // in one pass: a "%1" in the text stays as it is
+    // Each line whole, its leading blanks too, in a span of the face: a word processor that
+    // gives the block's lines the paragraph's own face keeps the span's, and a line's
+    // blanks then take the same width as its letters.
+    const QString style = QStringLiteral("font-family: '%1', monospace; font-size: %2pt")
+                              .arg(font.family().toHtmlEscaped(), QString::number(pointSize));
+    const QString spanOpen = QStringLiteral("<span style=\"") + style + QStringLiteral("\">");
+    QString lines;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (!lines.isEmpty()) {
+            lines += QLatin1Char('\n');
+        }
+        lines += spanOpen + line.toString().toHtmlEscaped() + QStringLiteral("</span>");
+    }
+    return QStringLiteral("<html><body><pre style=\"") + style + QStringLiteral("\">") + lines +
+           QStringLiteral("</pre></body></html>");
 }

@@ -10,7 +10,6 @@
 // is copied) joins them again, so what is saved or printed is what was put in.
 
 #include <QPlainTextEdit>
-#include <QPoint>
 
 class ResultsTextEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -31,21 +30,17 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // A drag out of the box is a copy, whatever its target answers: only a drop back into
-    // the box itself moves the text, as an edit that Undo takes back.
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    // A drag out of the box is a copy, whatever its target answers, and a drop from
+    // elsewhere is copied into it (TextBoxDrags.h): only a drop of the box's own text back
+    // into it moves the text, as an edit that Undo takes back.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     QString textBetween(int start, int end) const;
-    bool inSelection(QPoint position) const;
-    void dragSelection();
-
-    bool m_pressedInSelection = false;
-    QPoint m_pressedAt;
 };
 
-// The lines as one HTML block of preformatted fixed-pitch text, its characters escaped.
+// The lines as one HTML block of preformatted fixed-pitch text, its characters escaped and
+// each line whole in a span of the fixed-pitch face.
 QString PreformattedHtml(const QString& text, const QFont& font);

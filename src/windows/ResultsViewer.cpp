@@ -125,7 +125,8 @@ void ResultsViewer::exitProgram() {
 void ResultsViewer::printText(const std::string& text) {
     RunGuarded(m_prompts, [&] {
         const std::string title = m_worksheet.windowTitle().toStdString();
-        if (const std::optional<std::string> notice = m_printer.PrintText(text + '\n', title)) {
+        if (const std::optional<std::string> notice =
+                m_printer.PrintText(text + '\n', title, m_prompts)) {
             m_prompts.Warning(*notice);
         }
     });

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -16,6 +17,12 @@ WholeLinesTextEdit::WholeLinesTextEdit(int margin, QWidget* parent)
     setAutoFillBackground(true);
     // The text wraps at the box's width; a sideways scroll bar would only take a line away.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keepWholeLines();
+}
+
+void WholeLinesTextEdit::setColumns(int wrapColumns, int tabColumns) {
+    m_wrapColumns = wrapColumns;
+    m_tabColumns = tabColumns;
     keepWholeLines();
 }
 
@@ -44,5 +51,26 @@ void WholeLinesTextEdit::keepWholeLines() {
     const int height = contentsRect().height();  // inside the frame
     const int wholeLines = std::max(1, (height - m_margin) / lineSpacing);
     const int below = std::max(0, height - m_margin - wholeLines * lineSpacing);
-    setViewportMargins(m_margin, m_margin, m_margin, below);
+    // The text wraps at the viewport's width: what the columns leave of the box stays blank
+    // on the right.
+    const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('x'));
+    int right = m_margin;
+    if (m_wrapColumns > 0) {
+        // The viewport's width with the usual margin on the right, less the columns' width
+        // and half a column, in which a last letter's overhang fits (a "w" reaches past its
+        // advance) and no further letter does.
+        const int room = viewport()->width() + viewportMargins().right() - m_margin;
+        right += std::max(0, room - qCeil((m_wrapColumns + 0.5) * advance));
+    }
+    if (m_tabColumns > 0) {
+        setTabStopDistance(m_tabColumns * advance);
+    }
+    const int laidOutWidth = viewport()->width();
+    setViewportMargins(m_margin, m_margin, right, below);
+    if (viewport()->width() != laidOutWidth) {
+        // The text is laid out again at the viewport's new width, which a box not yet shown
+        // would only do once shown.
+        QResizeEvent resized(viewport()->size(), QSize(laidOutWidth, viewport()->height()));
+        QPlainTextEdit::resizeEvent(&resized);
+    }
 }

@@ -11,6 +11,10 @@ class WholeLinesTextEdit : public QPlainTextEdit {
 public:
     WholeLinesTextEdit(int margin, QWidget* parent);
 
+    // In a fixed-pitch font: the text wraps at `wrapColumns` characters (or the box's width,
+    // where that is narrower) and tabs stop every `tabColumns`.
+    void setColumns(int wrapColumns, int tabColumns);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -19,4 +23,6 @@ private:
     void keepWholeLines();
 
     int m_margin;
+    int m_wrapColumns = 0;  // none: the box's width
+    int m_tabColumns = 0;
 };

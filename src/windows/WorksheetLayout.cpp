@@ -10,7 +10,9 @@
 #include "platform_qt/DesignedSize.h"
 #include "platform_qt/Fonts.h"
 #include "scoring/NotesCharacters.h"
+#include "scoring/NotesLines.h"
 #include "scoring/ResultsReport.h"
+#include "windows/FieldLabel.h"
 #include "windows/NotesTextEdit.h"
 #include "windows/WindowControls.h"
 
@@ -40,7 +42,7 @@ QPlainTextEdit* MakeDescription(QWidget& window) {
 
 void MakeScoreRows(QWidget& panel, WorksheetControls& controls) {
     for (int k = 0; k < WorksheetFieldCount; ++k) {
-        auto* label = new QLabel(&panel);
+        auto* label = new FieldLabel(&panel);
         label->setObjectName(QStringLiteral("scoreLabel%1").arg(k + 1));
         label->setGeometry(266, 28 + RowSpacing * k, 495, 16);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -50,7 +52,8 @@ void MakeScoreRows(QWidget& panel, WorksheetControls& controls) {
         auto* field = new QLineEdit(&panel);
         field->setObjectName(QStringLiteral("scoreField%1").arg(k + 1));
         field->setGeometry(688, 24 + RowSpacing * k, 56, 24);
-        controls.Labels[static_cast<std::size_t>(k)]->setBuddy(field);  // read out as its label
+        // Read out as the field's label, and a click on it puts the cursor in the field.
+        controls.Labels[static_cast<std::size_t>(k)]->setBuddy(field);
         controls.Fields[static_cast<std::size_t>(k)] = field;
     }
     // The fields are all alike: one font, fitted once.
@@ -73,6 +76,8 @@ NotesTextEdit* MakeNotes(QWidget& window) {
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     notes->setTabChangesFocus(true);
+    // The lines the box shows are the lines the report prints under the notes' heading.
+    notes->setColumns(static_cast<int>(ReportNotesColumns()), static_cast<int>(NotesTabColumns));
     return notes;
 }
 

@@ -184,9 +184,10 @@ void WorksheetWindow::showResults(const ResultArray& results) {
     const ReportInput input{m_profile,
                             results,
                             UserNotesCaption,
-                            displayedNotesLines(),
+                            m_ui.Notes->toPlainText().toStdString(),
                             m_results->holdsLines(),
-                            RegionalDecimalSeparator()};
+                            RegionalDecimalSeparator(),
+                            displayedNotesLines()};
     const std::vector<std::string> lines = ResultsReportLines(input);
     m_results->show();
     hide();

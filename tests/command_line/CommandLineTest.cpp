@@ -14,6 +14,7 @@
 #include "CommandLineRun.h"
 #include "FakePrompts.h"
 #include "FileTools.h"
+#include "ReportLines.h"
 #include "TestData.h"
 #include "platform/NumberFormat.h"
 #include "programs/MerrowinProfile.h"
@@ -462,6 +463,45 @@ TEST(CommandLineOptions, NotesTakeTheWorksheetsLineBreaksAndCharacters) {
         emoji += "\U0001F600";
     }
     EXPECT_EQ(withNotes(emoji).Status, 0);
+}
+
+// The notes' lines follow from their characters alone: the report is the same on a machine
+// without a single font, and keeps within its 101 columns, the notes in their own column.
+TEST(CommandLineOptions, NotesLinesNeedNoFontsAndKeepWithinTheReportsWidth) {
+    const std::string notes =
+        "Seen on a Tuesday morning after a long journey; tired but cooperative throughout, "
+        "with breaks after each subtest as the manual allows. Follow-up in six weeks with a "
+        "re-test and/or a parent interview, if the family agrees; reading glasses worn.";
+    const std::vector<std::string> args = {"--scores", "100,85,115,70,130", "--notes", notes};
+    const CommandLineRun withFonts = RunProgram(Tolvane, args);
+    ASSERT_EQ(withFonts.Status, 0) << withFonts.Err;
+
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string noFonts = scratch.path().toStdString() + "/fonts.conf";
+    std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
+                           << scratch.path().toStdString() << "/cache</cachedir></fontconfig>\n";
+    QProcessEnvironment environment = WithoutDisplay();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), QString::fromStdString(noFonts));
+    environment.insert(QStringLiteral("QT_QPA_FONTDIR"), scratch.path());
+    const CommandLineRun withoutFonts = RunProgram(Tolvane, args, {}, environment);
+    EXPECT_EQ(withoutFonts.Status, 0) << withoutFonts.Err;
+    EXPECT_EQ(withoutFonts.Out, withFonts.Out);
+    EXPECT_EQ(withoutFonts.Err, "");
+
+    for (const std::string& line : ReportLinesOf(withFonts.Out)) {
+        EXPECT_LE(ColumnsOf(WithoutTrailingBlanks(line)), 101U) << line;
+    }
+    const std::vector<std::string> block = NotesBlockOf(withFonts.Out);
+    ASSERT_GE(block.size(), 3U);
+    std::string kept;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        EXPECT_LE(ColumnsOf(block[i]), 101U) << block[i];
+        const std::string heading = i == 0 ? " User's Notes: " : std::string(15, ' ');
+        ASSERT_TRUE(block[i].starts_with(heading)) << block[i];
+        kept += block[i].substr(heading.size());
+    }
+    EXPECT_EQ(VisibleCharacters(kept), VisibleCharacters(notes));
 }
 
 TEST(CommandLineOptions, ScoresInBothProgramsWithTheRegionalSeparator) {

@@ -71,9 +71,7 @@ protected:
         const ResultArray results =
             ComputeIndexResults(std::get<ScoreArray>(checked), profile, prompts);
         EXPECT_TRUE(prompts.Messages.empty());
-        return ReportText(
-            profile, results,
-            c.notes.empty() ? std::vector<std::string>() : DisplayedNotesLines(c.notes), '.');
+        return ReportText(profile, results, c.notes, '.');
     }
 
     // The command line's file of these cases, as CSV: the numbers of each row after its id.
@@ -149,6 +147,26 @@ TEST_F(CommandLineExactnessTest, TableOfCases) {
         {"notes of another alphabet",
          {"100", "85", "115", "70", "130"},
          "Überprüft am Dienstag: Ärger, Öl, Straße; ǅemal, ελληνικά, 日本語のメモ"},
+        {"notes of 250 characters",
+         {"100", "85", "115", "70", "130"},
+         (longWords + " Follow-up in six weeks with a re-test and/or a parent interview, if "
+                      "the family agrees; reading glasses worn throughout the session.")
+             .substr(0, 250)},
+        {"notes of hyphens, dates, fractions and brackets",
+         {"100", "85", "115", "70", "130"},
+         "Re-test on 2024-05-01/06-12 (see p. 7); scores 1/2 and 3,5 of the norms [table "
+         "B.2], about 10% slower -- well-known fatigue; \"to be re-checked\" - ok!? "
+         "$(100) and/or 12 ,5 and 4 /8"},
+        {"notes with blanks past a line's end",
+         {"100", "85", "115", "70", "130"},
+         std::string(84, 'x') + std::string(30, ' ') + "end" + std::string(20, ' ')},
+        {"notes with tabs",
+         {"100", "85", "115", "70", "130"},
+         "a\tbc\tdef\t" + std::string(90, 't')},
+        {"notes with accents that join their letter",
+         {"100", "85", "115", "70", "130"},
+         "Jose\u0301 Mu\u0308ller, Zoe\u0308 and Rene\u0301e, \u1F10\u0300 and Vie\u0323\u0302t; "
+         "Jose\u0301 Mu\u0308ller, Zoe\u0308 and Rene\u0301e."},
     };
     Compare(TolvaneProfile(), tolvane, true);
     Compare(MerrowinProfile(),

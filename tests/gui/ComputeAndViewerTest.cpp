@@ -11,10 +11,13 @@
 #include "FileTools.h"
 #include "GuiFixture.h"
 #include "PrintedPages.h"
+#include "ReportLines.h"
 #include "RunTool.h"
 #include "TestData.h"
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
+#include "scoring/NotesLines.h"
+#include "scoring/ResultsReport.h"
 
 namespace {
 
@@ -139,6 +142,89 @@ TEST_F(ComputeAndViewerTest, NotesAppearAsTheFieldDisplaysThem) {
     }
     expected += " \n THIS PROGRAM IMPLEMENTS";
     EXPECT_TRUE(ResultsText().starts_with(expected)) << ResultsText();
+}
+
+// However long the notes, every line of the report keeps within its 101 columns, so that
+// neither the viewer nor a printed page nor a word processor breaks one: the notes go on
+// in their own column, as the notes box shows them, and lose no character.
+TEST_F(ComputeAndViewerTest, NotesKeepWithinTheReportsWidth) {
+    const std::string words =
+        "Seen on a Tuesday morning after a long journey; tired but cooperative throughout, "
+        "with breaks after each subtest as the manual allows. Follow-up in six weeks with a "
+        "re-test and/or a parent interview, if the family agrees; reading glasses worn.";
+    std::string numbers;
+    while (numbers.size() < 250) {
+        numbers += "re-test 2024-05-01/06-12 (see p. 7), ";
+    }
+    const struct {
+        const char* name;
+        std::string notes;
+    } rows[] = {
+        {"250 characters of words", words.substr(0, 250)},
+        {"one unbroken word of 250 characters", std::string(250, 'w')},
+        {"hyphens, slashes and dates", numbers.substr(0, 250)},
+        {"blanks running past a line's end", std::string(84, 'x') + std::string(30, ' ') + "end"},
+        {"lines of their own", "first\n\nsecond line\n" + std::string(120, 'z')},
+    };
+    Start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(Utf8CharacterCount(row.notes), std::min<std::size_t>(row.notes.size(), 250));
+        Click("clearResultsButton");
+        Click("returnButton");
+        Notes()->setPlainText(QString::fromStdString(row.notes));
+        const std::vector<std::string> shown = m_worksheet->displayedNotesLines();
+        ComputeWorkedExample();
+        const std::string report = ResultsText();
+        for (const std::string& line : ReportLinesOf(report)) {
+            EXPECT_LE(ColumnsOf(WithoutTrailingBlanks(line)), 101U) << line;
+        }
+        const std::vector<std::string> block = NotesBlockOf(report);
+        ASSERT_EQ(block.size(), shown.size());
+        std::string kept;
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            EXPECT_LE(ColumnsOf(block[i]), 101U) << block[i];
+            const std::string heading = i == 0 ? " User's Notes: " : std::string(15, ' ');
+            ASSERT_TRUE(block[i].starts_with(heading)) << block[i];
+            const std::string piece = block[i].substr(heading.size());
+            EXPECT_EQ(WithoutTrailingBlanks(piece), WithoutTrailingBlanks(shown[i]));
+            kept += piece;
+        }
+        EXPECT_EQ(VisibleCharacters(kept), VisibleCharacters(row.notes));
+    }
+}
+
+// A character the rule of characters takes otherwise than the box (a hyphenation point,
+// after which the toolkit may break a line): the report keeps the lines the box shows.
+TEST_F(ComputeAndViewerTest, WhereTheBoxWrapsOtherwiseTheReportKeepsItsLines) {
+    Start();
+    const std::string notes = std::string(82, 'x') + " a\u2027bcd";
+    Notes()->setPlainText(QString::fromStdString(notes));
+    const std::vector<std::string> shown = m_worksheet->displayedNotesLines();
+    ASSERT_EQ(shown, (std::vector<std::string>{std::string(82, 'x') + " a\u2027", "bcd"}));
+    ASSERT_NE(NotesLines(notes, ReportNotesColumns()), shown);
+    ComputeWorkedExample();
+    EXPECT_EQ(
+        NotesBlockOf(ResultsText()),
+        (std::vector<std::string>{" User's Notes: " + shown[0], std::string(15, ' ') + "bcd"}));
+}
+
+// Ideographs take two columns of the report, however wide the box's fallback font draws
+// them: where the box's lines would not fit the report, it prints the rule's.
+TEST_F(ComputeAndViewerTest, IdeographsTakeTwoColumnsOfTheReport) {
+    Start();
+    std::string notes;
+    for (int i = 0; i < 20; ++i) {
+        notes += "\u65E5\u672C\u8A9E\u306E\u30E1";  // five ideographs and kana
+    }
+    Notes()->setPlainText(QString::fromStdString(notes));
+    ComputeWorkedExample();
+    const std::vector<std::string> lines = NotesLines(notes, ReportNotesColumns());
+    ASSERT_EQ(lines.size(), 3U);  // 43, 43 and 14 of them
+    EXPECT_EQ(
+        NotesBlockOf(ResultsText()),
+        (std::vector<std::string>{" User's Notes: " + lines[0], std::string(15, ' ') + lines[1],
+                                  std::string(15, ' ') + lines[2]}));
 }
 
 TEST_F(ComputeAndViewerTest, FirstBadFieldAloneIsReportedAndFocused) {

@@ -457,6 +457,102 @@ TEST_F(CupsPrintTest, LateAnswersWaitOneBoundAndNeverPrintASecondCopy) {
     }
 }
 
+// A job whose answer the print library stopped waiting for may have been queued all the
+// same (a service that answers after the library has given up): the next Print of it says
+// that the earlier one may still print, and sends another copy only when the user asks for
+// one. The library is told to give up after a few seconds rather than its own 60, so that
+// the test waits no longer than it needs.
+TEST_F(CupsPrintTest, AJobTheLibraryGaveUpOnIsSentAgainOnlyWhenAskedFor) {
+    using std::chrono::milliseconds;
+    constexpr milliseconds Lateness{12000};  // the service's answer, after the library's wait
+    constexpr milliseconds GivesUpAfterTheBound{7000};
+    constexpr milliseconds GivesUpWithinTheBound{2000};
+    static_assert(GivesUpWithinTheBound < PrintServiceBound &&
+                  PrintServiceBound < GivesUpAfterTheBound && GivesUpAfterTheBound < Lateness);
+    const std::string queue = m_queue.toStdString();
+    const std::string scheduler = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-H")});
+    const std::string schedulerSocket = scheduler.substr(0, scheduler.find('\n'));
+    ASSERT_TRUE(schedulerSocket.starts_with("/")) << "the scheduler listens on " << scheduler;
+
+    using Box = std::pair<FakePrompts::Kind, std::string>;
+    const Box late{FakePrompts::Kind::Error, LateSubmissionMessage(queue) + "."};
+    const Box unanswered{FakePrompts::Kind::Error, UnansweredSubmissionMessage(queue) + "."};
+    const Box question{FakePrompts::Kind::Confirm, AnotherCopyQuestion(queue)};
+    const struct {
+        const char* name;
+        milliseconds libraryWait;
+        Box firstPress;
+        bool anotherCopy;                            // the answer to each question
+        std::vector<std::vector<Box>> laterPresses;  // the boxes each later Print shows
+        int copies;                                  // the jobs the queue has after them
+    } rows[] = {
+        // Declined, the copy is asked about again at the next Print.
+        {"given up after the bound, another copy declined",
+         GivesUpAfterTheBound,
+         late,
+         false,
+         {{question}, {question}},
+         1},
+        // The copy asked for goes through the same late service.
+        {"given up after the bound, another copy asked for",
+         GivesUpAfterTheBound,
+         late,
+         true,
+         {{question, late}},
+         2},
+        {"given up within the bound, another copy declined",
+         GivesUpWithinTheBound,
+         unanswered,
+         false,
+         {{question}},
+         1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QtTextPrinter printer(row.libraryWait);
+        Start(TolvaneProfile(), printer);
+        ComputeWorkedExample();
+        const std::map<std::string, int> jobsBefore = JobsPerQueue();
+        const auto pdfsBefore = PdfFiles();
+        {
+            LateAnswerService service(schedulerSocket, Lateness,
+                                      LateAnswerService::Held::SubmissionAnswer);
+            ASSERT_TRUE(service.Listening());
+            qputenv("CUPS_SERVER", QByteArray::fromStdString(service.Path()));
+            prompts.shown.clear();
+            Find<QAction>("printAllAction")->trigger();
+            ASSERT_EQ(prompts.shown.size(), 1U);
+            EXPECT_EQ(prompts.shown[0].kind, row.firstPress.first);
+            EXPECT_EQ(prompts.shown[0].text, row.firstPress.second);
+
+            // Pressed again at once: the first of these waits for the earlier answer, and
+            // meanwhile the library gives up on it.
+            prompts.confirmAnswer = row.anotherCopy;
+            for (std::size_t i = 0; i < row.laterPresses.size(); ++i) {
+                SCOPED_TRACE("press " + std::to_string(i + 2));
+                prompts.shown.clear();
+                Find<QAction>("printAllAction")->trigger();
+                std::vector<Box> shown;
+                for (const FakePrompts::Shown& box : prompts.shown) {
+                    std::cout << "[ given up ] " << row.name << ", press " << i + 2 << ": box \""
+                              << box.text << "\"\n";
+                    shown.emplace_back(box.kind, box.text);
+                }
+                EXPECT_EQ(shown, row.laterPresses[i]);
+            }
+            qunsetenv("CUPS_SERVER");
+        }
+        // The queue printed what it took, and nothing more.
+        NextPrintedPages(pdfsBefore);
+        QTest::qWait(1000);  // time for any further copy to arrive
+        EXPECT_EQ(NewJobs(jobsBefore), OnTheQueue(row.copies));
+        for (int i = 0; i < 100 && !HeldJobs().empty(); ++i) {
+            QTest::qWait(200);  // the copy asked for prints too
+        }
+        EXPECT_EQ(HeldJobs(), std::vector<std::string>{});
+    }
+}
+
 // Each way printing can fail tells what happened, with the printer's name where there is
 // one, and the text stays; a paused printer holds the job and says so.
 TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {

@@ -3,8 +3,11 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <functional>
+#include <random>
 
 #include "GuiFixture.h"
+#include "scoring/NotesLines.h"
+#include "scoring/ResultsReport.h"
 #include "windows/NotesTextEdit.h"
 
 namespace {
@@ -109,6 +112,60 @@ TEST_F(NotesTextEditTest, ALargePasteKeepsWhatTheLimitLeaves) {
     Paste(QStringLiteral("replaced"));
     EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("replaced"));
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The box wraps where the report does: its lines, printed, are the lines the characters'
+// rule gives at the report's notes width, for words, numbers, punctuation, accents that
+// join their letter, tabs and runs of blanks, in named cases and in random ones.
+TEST_F(NotesTextEditTest, ShowsTheLinesTheReportPrints) {
+    Start();
+    const std::size_t columns = ReportNotesColumns();
+    ASSERT_EQ(columns, 86U);
+    std::vector<std::pair<std::string, QString>> texts = {
+        {"one unbroken word", QString(250, QLatin1Char('w'))},
+        {"words of a line's width", QString(86, QLatin1Char('w')) + QStringLiteral(" v")},
+        {"hyphens, dates and slashes at the line's end",
+         QString(80, QLatin1Char('x')) + QStringLiteral(" re-test 2024-05-01 and/or 1/2")},
+        {"blanks past the line's end",
+         QString(84, QLatin1Char('x')) + QString(30, QLatin1Char(' ')) + QStringLiteral("end")},
+        {"blanks that begin a paragraph",
+         QString(20, QLatin1Char(' ')) + QString(80, QLatin1Char('y'))},
+        {"punctuation after a blank",
+         QString(84, QLatin1Char('x')) + QStringLiteral(" !? (a) \"q\"")},
+        {"decomposed accents", Repeated(QStringLiteral("Rene\u0301e Zoe\u0308 "), 12)},
+        {"tabs", Repeated(QStringLiteral("a\tbc\t"), 30)},
+        {"lines of their own", QStringLiteral("first\n\n") + QString(100, QLatin1Char('z'))},
+    };
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const QString alphabet = QString::fromUtf8(
+        "abcdefghijklmnopqrstuvwxyzABCXYZ\u00e9\u00df0123456789      "
+        ".,;:!?-/()[]{}\"'%$+&*@#<=>~|_\u2026\u2013\u2014\u00ab\u00bb\u201c\u201d\u2018"
+        "\u2019\u00bf\u00a1\u00b0\u00a7\u00a0\u20ac\t");
+    std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(1, 250);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int n = 0; n < 300; ++n) {
+        QString text;
+        for (int i = length(random); i > 0; --i) {
+            // Words of letters mostly, as notes are written.
+            const int kind = percent(random);
+            text += kind < 15   ? QChar(QLatin1Char(' '))
+                    : kind < 35 ? alphabet.at(pick(random))
+                                : QChar(QLatin1Char('a' + kind % 26));
+        }
+        texts.emplace_back("random text " + std::to_string(n), text);
+    }
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name + ": " + text.toStdString());
+        Notes()->setPlainText(text);
+        std::vector<std::string> printed;
+        for (const std::string& line : m_worksheet->displayedNotesLines()) {
+            printed.push_back(FittedLine(line, columns));
+        }
+        ASSERT_EQ(printed, NotesLines(text.toStdString(), columns));
+    }
 }
 
 // Typed characters meet the same rules: a control character an input sends is dropped, and

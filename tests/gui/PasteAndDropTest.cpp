@@ -1,7 +1,7 @@
 // Pastes, middle clicks and drops into every text box of both windows, whatever the
 // clipboard holds: nothing at all, an image alone, a megabyte of one unbroken word. None
 // may end the program; the viewer keeps exactly what it was given, and a drop onto the
-// notes is a copy, which the source never removes.
+// notes or the viewer is a copy, which the source never removes.
 #include <QClipboard>
 #include <QDropEvent>
 #include <QImage>
@@ -268,30 +268,39 @@ TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
     }
 }
 
-// A drop from another program's viewer onto the notes: answered as a copy, so the source
-// keeps its text however little of it the notes take, also when the drop asks for a move.
-// (A real drag's own request, which a synthetic drop cannot make, is in ViewerDragTest.)
-TEST_F(PasteAndDropTest, ADropOntoTheNotesIsACopy) {
+// A drop from elsewhere (another program's viewer or notes) onto the notes or the viewer:
+// answered as a copy, so the source keeps its text however little of it the box takes, also
+// when the drop asks for a move. The viewer takes it all, as an edit there. (A real drag's
+// own request, which a synthetic drop cannot make, is in ViewerDragTest.)
+TEST_F(PasteAndDropTest, ADropFromElsewhereIsACopy) {
     Start();
     QMimeData data;
-    data.setText(QString(1287, QLatin1Char('r')));
+    const QString sent(1287, QLatin1Char('r'));
+    data.setText(sent);
     const struct {
         const char* name;
+        bool onTheViewer;  // or else on the notes
         int filled;
         Qt::KeyboardModifiers modifiers;
+        qsizetype held;  // characters in the box after the drop
     } rows[] = {
-        {"empty notes", 0, Qt::NoModifier},
-        {"full notes", 250, Qt::NoModifier},
-        {"empty notes, a move asked for", 0, Qt::ShiftModifier},
-        {"full notes, a move asked for", 250, Qt::ShiftModifier},
+        {"empty notes", false, 0, Qt::NoModifier, 250},
+        {"full notes", false, 250, Qt::NoModifier, 250},
+        {"empty notes, a move asked for", false, 0, Qt::ShiftModifier, 250},
+        {"full notes, a move asked for", false, 250, Qt::ShiftModifier, 250},
+        {"the viewer", true, 10, Qt::NoModifier, 10 + sent.size()},
+        {"the viewer, a move asked for", true, 10, Qt::ShiftModifier, 10 + sent.size()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Notes()->setPlainText(QString(row.filled, QLatin1Char('n')));
+        QPlainTextEdit* box = row.onTheViewer ? Results() : Notes();
+        box->setPlainText(QString(row.filled, QLatin1Char('n')));
         Qt::DropAction answered = Qt::IgnoreAction;
-        Drop(Notes()->viewport(), data, &answered, row.modifiers);
+        Drop(box->viewport(), data, &answered, row.modifiers);
         EXPECT_EQ(answered, Qt::CopyAction);
-        EXPECT_EQ(Notes()->toPlainText().size(), 250);
+        const QString held =
+            row.onTheViewer ? QString::fromStdString(m_viewer->savedText()) : box->toPlainText();
+        EXPECT_EQ(held.size(), row.held);
     }
 }
 

@@ -1,8 +1,8 @@
-// Drags out of the results viewer, and onto the notes, made by a real pointer (xdotool) on a
-// real X server, so that the toolkit's own drag loop runs with the answers a target gives:
-// the offscreen platform has no drag loop at all. Whatever a target answers, a drag never
-// removes the text it came from; only a drop back into the viewer moves text, and Undo
-// takes that back.
+// Drags out of the results viewer and the worksheet, and onto the notes, made by a real
+// pointer (xdotool) on a real X server, so that the toolkit's own drag loop runs with the
+// answers a target gives: the offscreen platform has no drag loop at all. Whatever a target
+// answers, a drag never removes the text it came from; only a drop back into the box it came
+// from moves text there (in the viewer, as an edit that Undo takes back).
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
@@ -176,6 +176,73 @@ TEST_F(ViewerDragTest, ADragOutOfTheViewerLeavesItsTextWhole) {
     }
 }
 
+// The worksheet's boxes as sources: the notes' selection dragged onto a window that takes it
+// as a move, or onto the other program's viewer (which takes a drop from elsewhere with the
+// action proposed), stays in the notes. A score field starts no drag: a press in its
+// selection and a move select, and nothing leaves the field.
+TEST_F(ViewerDragTest, ADragOutOfTheWorksheetLeavesItsBoxWhole) {
+    Start();
+    m_worksheet->move(0, 0);
+    Activate(m_worksheet);
+    const QString notes = QStringLiteral("jilt, seen on Tuesday");
+    const QString score = QStringLiteral("100");
+
+    const struct {
+        const char* name;
+        std::function<QWidget*()> target;
+        std::function<QPoint(QWidget*)> dropAt;
+        std::function<QString(QWidget*)> taken;  // the text the target holds after the drop
+    } targets[] = {
+        {"a window that takes the drop as a move",
+         [this] {
+             m_moveTarget = std::make_unique<MoveTarget>();
+             return m_moveTarget.get();
+         },
+         [](QWidget* target) { return target->mapToGlobal(target->rect().center()); },
+         [](QWidget* target) { return static_cast<MoveTarget*>(target)->dropped; }},
+        {"the other program's viewer",
+         [this] {
+             m_other = std::make_unique<ProgramWindows>(MerrowinProfile(), prompts, printer,
+                                                        Directory(), [] {});
+             return &m_other->viewer();
+         },
+         [](QWidget* viewer) {
+             auto* box = viewer->findChild<QPlainTextEdit*>(QStringLiteral("resultsEdit"));
+             return box->viewport()->mapToGlobal(box->viewport()->rect().center());
+         },
+         [](QWidget* viewer) {
+             return viewer->findChild<QPlainTextEdit*>(QStringLiteral("resultsEdit"))
+                 ->toPlainText();
+         }},
+    };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.name);
+        QWidget* window = target.target();
+        ShowBeside(window);
+
+        SCOPED_TRACE("from the notes");
+        Notes()->setPlainText(notes);
+        Notes()->setFocus();
+        Notes()->selectAll();
+        DragWithPointer(At(Notes(), 2), target.dropAt(window));
+        EXPECT_EQ(target.taken(window).toStdString(), notes.toStdString());
+        EXPECT_EQ(Notes()->toPlainText().toStdString(), notes.toStdString());
+
+        SCOPED_TRACE("from a score field");
+        const QString before = target.taken(window);
+        QLineEdit* field = Field(1);
+        field->setText(score);
+        field->setFocus();
+        field->selectAll();
+        DragWithPointer(
+            field->mapToGlobal(QPoint(field->contentsRect().left() + 5, field->height() / 2)),
+            target.dropAt(window));
+        EXPECT_EQ(target.taken(window).toStdString(), before.toStdString());
+        EXPECT_EQ(field->text().toStdString(), score.toStdString());
+        window->hide();
+    }
+}
+
 // A drop back into the viewer moves the text, as in any text box, and Undo takes it back.
 TEST_F(ViewerDragTest, ADropBackIntoTheViewerMovesTheTextUndoably) {
     Start();
@@ -193,26 +260,60 @@ TEST_F(ViewerDragTest, ADropBackIntoTheViewerMovesTheTextUndoably) {
     EXPECT_EQ(m_viewer->savedText(), "first line\r\nsecond line\r\nthird line");
 }
 
-// A toolkit text box's own drag asks for a move: dropped onto the notes, which take only
-// what fits, it is answered as a copy and the source keeps all it had.
-TEST_F(ViewerDragTest, ADropOntoTheNotesLeavesTheSourceWhole) {
+// So do the notes: their own text, dragged and dropped back into them, moves there.
+TEST_F(ViewerDragTest, ADropBackIntoTheNotesMovesTheText) {
     Start();
     m_worksheet->move(0, 0);
     Activate(m_worksheet);
-    for (const int filled : {0, 250}) {
-        SCOPED_TRACE(filled == 0 ? "empty notes" : "full notes");
-        Notes()->setPlainText(QString(filled, QLatin1Char('n')));
+    const QString text = QStringLiteral("first second third");
+    Notes()->setPlainText(text);
+    Notes()->setFocus();
+    QTextCursor selection(Notes()->document());
+    selection.setPosition(0);
+    selection.setPosition(5, QTextCursor::KeepAnchor);  // "first"
+    Notes()->setTextCursor(selection);
+    DragWithPointer(At(Notes(), 2), At(Notes(), static_cast<int>(text.size())) +
+                                        QPoint(30, 0));  // past the end of the line
+    EXPECT_EQ(Notes()->toPlainText().toStdString(), " second thirdfirst");
+}
+
+// A toolkit text box's own drag asks for a move: dropped onto the notes, which take only
+// what fits, or onto the viewer, which takes it all as an edit there, it is answered as a
+// copy and the source keeps all it had.
+TEST_F(ViewerDragTest, ADropOntoTheNotesOrTheViewerLeavesTheSourceWhole) {
+    Start();
+    const QString sent = QString(1287, QLatin1Char('r'));
+    const struct {
+        const char* name;
+        bool onTheViewer;  // or else on the notes
+        int filled;
+        std::string held;  // what the box holds after the drop
+    } rows[] = {
+        {"empty notes", false, 0, std::string(250, 'r')},
+        {"full notes", false, 250, std::string(250, 'n')},
+        {"the viewer", true, 0, sent.toStdString()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* window = row.onTheViewer ? static_cast<QWidget*>(m_viewer) : m_worksheet;
+        m_worksheet->setVisible(!row.onTheViewer);
+        m_viewer->setVisible(row.onTheViewer);
+        window->move(0, 0);
+        Activate(window);
+        QPlainTextEdit* box = row.onTheViewer ? Results() : Notes();
+        box->setPlainText(QString(row.filled, QLatin1Char('n')));
         QPlainTextEdit source;
-        const QString sent = QString(1287, QLatin1Char('r'));
         source.setPlainText(sent);
         source.resize(300, 200);
-        source.move(m_worksheet->frameGeometry().right() + 20, 0);
+        source.move(window->frameGeometry().right() + 20, 0);
         source.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
         source.selectAll();
         DragWithPointer(At(&source, 2),
-                        Notes()->viewport()->mapToGlobal(Notes()->viewport()->rect().center()));
-        EXPECT_EQ(Notes()->toPlainText().size(), 250);
+                        box->viewport()->mapToGlobal(box->viewport()->rect().center()));
+        const std::string held =
+            row.onTheViewer ? m_viewer->savedText() : box->toPlainText().toStdString();
+        EXPECT_EQ(held, row.held);
         EXPECT_EQ(source.toPlainText().toStdString(), sent.toStdString());
     }
 }

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -63,11 +64,13 @@ TEST_F(ViewerKeysTest, EveryCommandIsReachedFromTheKeyboardInEachStyle) {
 }
 
 // Copied, the report is plain text and the same lines in a fixed-pitch HTML block, every
-// character escaped, so a paste into a word processor keeps the columns.
+// character escaped, so a paste into a word processor keeps the columns: each line whole,
+// its leading blanks too, in a span of the fixed-pitch face, which a word processor keeps
+// where it gives the block's lines the paragraph's own face.
 TEST_F(ViewerKeysTest, CopyGivesPlainTextAndPreformattedHtml) {
     Start();
     Notes()->setFocus();
-    QTest::keyClicks(Notes(), QStringLiteral("<b>A & B</b> %1"));
+    QTest::keyClicks(Notes(), QStringLiteral("<b>A & B</b> %1 ") + QString(100, QLatin1Char('w')));
     ComputeWorkedExample();
     Activate(m_viewer);
     Results()->setFocus();
@@ -89,9 +92,15 @@ TEST_F(ViewerKeysTest, CopyGivesPlainTextAndPreformattedHtml) {
     const QStringList htmlLines = html.mid(body, close - body).split(QLatin1Char('\n'));
     const QStringList lines = report.split(QLatin1Char('\n'));
     ASSERT_EQ(htmlLines.size(), lines.size());
+    const QRegularExpression fixedPitchLine(QStringLiteral(
+        "^<span style=\"font-family: '[^']+', monospace; font-size: [0-9.]+pt\">(.*)</span>$"));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(htmlLines[i], lines[i].toHtmlEscaped()) << i;
+        const QRegularExpressionMatch line = fixedPitchLine.match(htmlLines[i]);
+        ASSERT_TRUE(line.hasMatch()) << htmlLines[i].toStdString();
+        EXPECT_EQ(line.captured(1), lines[i].toHtmlEscaped()) << i;
     }
+    EXPECT_TRUE(lines.contains(QString(15, QLatin1Char(' ')) + QString(86, QLatin1Char('w'))))
+        << "the notes' second line stands in their column";
     EXPECT_NE(html.indexOf(QStringLiteral("&lt;b&gt;A &amp; B&lt;/b&gt; %1")), -1);
 }
 

@@ -1,6 +1,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <functional>
 
 #include "GuiFixture.h"
 #include "programs/MerrowinProfile.h"
@@ -77,6 +79,80 @@ TEST_F(WorksheetTest, NotesGrowOnReturnOrSecondLineAndShrinkOnLeaving) {
     notes->setFocus();
     EXPECT_EQ(notes->height(), 70);
     EXPECT_EQ(notes->y(), 110);
+}
+
+// The notes, grown while typed in, lie over the top of row 1, as the layout has them. A click
+// reaches what shows where it lands: below the notes, the field or its caption puts the
+// cursor in the field (the notes shrink as on leaving) and the score typed next lands there;
+// on the notes, the cursor stays in them. The clicks go to the window, which finds the
+// control under the pointer, as a real click does.
+TEST_F(WorksheetTest, AClickReachesWhatShowsWhereTheGrownNotesLieOverRowOne) {
+    Start();
+    QPlainTextEdit* notes = Notes();
+    const auto inWindow = [this](const QWidget* control) {
+        return QRect(control->mapTo(m_worksheet, QPoint(0, 0)), control->size());
+    };
+    const auto caption = [this](int k) {
+        return Find<QLabel>(QStringLiteral("scoreLabel%1").arg(k).toLatin1().constData());
+    };
+    const QRect field = inWindow(Field(1));
+    const QRect label = inWindow(caption(1));
+
+    const struct {
+        const char* name;
+        std::function<QPoint(QRect grownNotes)> at;
+        int landsInField;  // 0: the notes
+    } rows[] = {
+        {"the top line of the field that shows",
+         [&](QRect grown) { return QPoint(field.center().x(), grown.bottom() + 1); }, 1},
+        {"the middle of what shows of the field",
+         [&](QRect grown) {
+             return QPoint(field.center().x(), (grown.bottom() + 1 + field.bottom()) / 2);
+         },
+         1},
+        {"what shows of the caption",
+         [&](QRect grown) { return QPoint(label.left() + 20, grown.bottom() + 3); }, 1},
+        {"the caption right of the field",
+         [&](QRect grown) { return QPoint(field.right() + 5, grown.bottom() + 3); }, 1},
+        {"the caption of row 3", [&](QRect) { return inWindow(caption(3)).center(); }, 3},
+        {"the notes over the field",
+         [&](QRect grown) { return QPoint(field.center().x(), grown.bottom() - 2); }, 0},
+        {"the notes over the caption",
+         [&](QRect grown) { return QPoint(label.left() + 20, grown.bottom() - 2); }, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int k = 1; k <= 5; ++k) {
+            Field(k)->clear();
+        }
+        notes->setPlainText(QStringLiteral("jilt"));
+        notes->setFocus();
+        notes->moveCursor(QTextCursor::End);
+        QTest::keyClick(notes, Qt::Key_Return);
+        const QRect grown = inWindow(notes);
+        ASSERT_EQ(grown.height(), 70);
+        // Over the top of the field, and short of its foot.
+        ASSERT_LT(field.top(), grown.bottom());
+        ASSERT_LT(grown.bottom(), field.bottom());
+
+        QTest::mouseClick(m_worksheet->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          row.at(grown));
+        QTest::keyClicks(Focused(), "100");
+        if (row.landsInField != 0) {
+            EXPECT_EQ(Focused(), Field(row.landsInField));
+            EXPECT_EQ(Field(row.landsInField)->text(), QStringLiteral("100"));
+            EXPECT_EQ(notes->toPlainText(), QStringLiteral("jilt\n"));
+            EXPECT_EQ(notes->height(), 25);
+        } else {
+            EXPECT_EQ(Focused(), notes);
+            EXPECT_EQ(notes->toPlainText().size(), QStringLiteral("jilt\n100").size());
+            EXPECT_TRUE(notes->toPlainText().contains(QStringLiteral("100")));
+            EXPECT_EQ(notes->height(), 70);
+            for (int k = 1; k <= 5; ++k) {
+                EXPECT_TRUE(Field(k)->text().isEmpty()) << k;
+            }
+        }
+    }
 }
 
 TEST_F(WorksheetTest, AWrappedLineCountsAsSeveral) {

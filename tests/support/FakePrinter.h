@@ -12,7 +12,8 @@
 
 class FakePrinter : public TextPrinter {
 public:
-    std::optional<std::string> PrintText(const std::string& text, const std::string&) override {
+    std::optional<std::string> PrintText(const std::string& text, const std::string&,
+                                         Prompts&) override {
         if (refusal) {
             throw IoError(*refusal);
         }

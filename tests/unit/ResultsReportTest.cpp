@@ -18,11 +18,12 @@ ResultArray WorkedExample(const ScaleProfile& profile) {
     return ComputeIndexResults({100, 85, 115, 70, 130}, profile, prompts);
 }
 
-std::vector<std::string> Report(const ScaleProfile& profile, std::vector<std::string> notes,
-                                bool viewerHoldsLines, char separator = '.') {
+std::vector<std::string> Report(const ScaleProfile& profile, std::string notes,
+                                bool viewerHoldsLines, char separator = '.',
+                                std::vector<std::string> shownNotesLines = {}) {
     const ResultArray results = WorkedExample(profile);
-    return ResultsReportLines(
-        {profile, results, "User's Notes:", std::move(notes), viewerHoldsLines, separator});
+    return ResultsReportLines({profile, results, "User's Notes:", std::move(notes),
+                               viewerHoldsLines, separator, std::move(shownNotesLines)});
 }
 
 // The worked example's whole report is compared with the golden files in
@@ -68,13 +69,18 @@ TEST(ResultsReport, NotesBlockStandsInOneColumnUnderItsHeading) {
     const std::string indent(15, ' ');
     const struct {
         const char* name;
-        std::vector<std::string> notes;
+        std::string notes;
         std::vector<std::string> block;
     } cases[] = {
-        {"one line", {"abc"}, {" User's Notes: abc", " "}},
-        {"three lines", {"a", "b", "c"}, {" User's Notes: a", indent + "b", indent + "c", " "}},
-        {"empty line among them", {"a", "", "c"}, {" User's Notes: a", indent, indent + "c", " "}},
-        {"empty first line", {""}, {" User's Notes: ", " "}},
+        {"one line", "abc", {" User's Notes: abc", " "}},
+        {"three lines", "a\nb\nc", {" User's Notes: a", indent + "b", indent + "c", " "}},
+        {"empty line among them", "a\n\nc", {" User's Notes: a", indent, indent + "c", " "}},
+        {"empty first line", "\n", {" User's Notes: ", " "}},
+        {"a line break at the end adds no line", "a\nb\n", {" User's Notes: a", indent + "b", " "}},
+        {"a line longer than the report's width wraps within it",
+         std::string(40, 'v') + " " + std::string(50, 'w') + " " + std::string(90, 'x'),
+         {" User's Notes: " + std::string(40, 'v') + " ", indent + std::string(50, 'w') + " ",
+          indent + std::string(86, 'x'), indent + std::string(4, 'x'), " "}},
     };
     const std::size_t withoutNotes = Report(TolvaneProfile(), {}, false).size();
     for (const auto& c : cases) {
@@ -86,6 +92,39 @@ TEST(ResultsReport, NotesBlockStandsInOneColumnUnderItsHeading) {
                   c.block);
         EXPECT_EQ(lines[3 + c.block.size()],
                   " THIS PROGRAM IMPLEMENTS METHODS DESCRIBED IN THE FOLLOWING PAPER:");
+    }
+}
+
+// The report prints the notes as the worksheet's box shows them where the box's lines are
+// the notes' own text and fit the report's width; otherwise by the characters' rule.
+TEST(ResultsReport, NotesAsTheBoxShowsThemWhereTheyFit) {
+    const std::string indent(15, ' ');
+    const std::string notes = "a shorter line\nthen " + std::string(90, 'z');
+    const std::vector<std::string> byRule = {" User's Notes: a shorter line", indent + "then ",
+                                             indent + std::string(86, 'z'),
+                                             indent + std::string(4, 'z'), " "};
+    const struct {
+        const char* name;
+        std::vector<std::string> shown;
+        std::vector<std::string> block;
+    } cases[] = {
+        {"no box", {}, byRule},
+        {"the box's own lines",
+         {"a shorter ", "line", "then " + std::string(80, 'z'), std::string(10, 'z')},
+         {" User's Notes: a shorter ", indent + "line", indent + "then " + std::string(80, 'z'),
+          indent + std::string(10, 'z'), " "}},
+        {"a line of the box wider than the report",
+         {"a shorter line", "then " + std::string(90, 'z')},
+         byRule},
+        {"lines of another text", {"a shorter line", "then"}, byRule},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = Report(TolvaneProfile(), notes, false, '.', c.shown);
+        ASSERT_GE(lines.size(), 3 + c.block.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 3,
+                                           lines.begin() + 3 + static_cast<long>(c.block.size())),
+                  c.block);
     }
 }
 
