@@ -17,8 +17,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "command_line/BatchScoring.h"
-#include "command_line/CsvRecords.h"
+#include "batch/BatchScoring.h"
+#include "batch/CsvRecords.h"
 #include "programs/TolvaneProfile.h"
 #include "scale_profile/ScaleProfile.h"
 

@@ -17,14 +17,14 @@
 #include "platform_qt/QtTextPrinter.h"
 #include "programs/TolvaneProfile.h"
 #include "scale_profile/ScaleProfile.h"
-#include "template/NormalDistribution.h"
-#include "template/NotesCharacters.h"
-#include "template/ResultsReport.h"
-#include "template/ScoreComputation.h"
-#include "template_forms/ProgramWindows.h"
-#include "template_forms/ResultsViewer.h"
-#include "template_forms/WorksheetLayout.h"
-#include "template_forms/WorksheetWindow.h"
+#include "scoring/NormalDistribution.h"
+#include "scoring/NotesCharacters.h"
+#include "scoring/ResultsReport.h"
+#include "scoring/ScoreComputation.h"
+#include "windows/ProgramWindows.h"
+#include "windows/ResultsViewer.h"
+#include "windows/WorksheetLayout.h"
+#include "windows/WorksheetWindow.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 # Fails, naming each file and line, when an #include in src, tests, bench, fuzz or packaging
-# holds "..": a header is named by its layer's folder ("template/ResultsReport.h"), never by
+# holds "..": a header is named by its layer's folder ("scoring/ResultsReport.h"), never by
 # a path that climbs, which could reach a layer the including one does not link.
 # Run by the build (cmake/Layers.cmake): cmake -DROOT=<source folder> -DSTAMP=<file> -P ...
 set(offences)
@@ -28,7 +28,7 @@ if(offences)
   list(JOIN offences "\n  " listed)
   message(FATAL_ERROR
     "An #include holds \"..\"; name the header by its layer's folder "
-    "(\"template/ResultsReport.h\"), which the layer can see only if it links that layer:\n"
+    "(\"scoring/ResultsReport.h\"), which the layer can see only if it links that layer:\n"
     "  ${listed}")
 endif()
 file(TOUCH ${STAMP})

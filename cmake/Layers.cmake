@@ -1,6 +1,8 @@
 # The layers of the source tree, from the bottom: platform (the standard library and POSIX),
 # platform_qt (the stand-ins on Qt), scale_profile (the record of what differs between the
-# programs, header only), template (pure units), template_forms (the windows and start-up),
+# programs, header only), scoring (pure units without widgets), batch (cases and files of
+# cases scored without a window, without Qt), windows (the windows and start-up),
+# command_line (the Qt front of the batch layer: options, regional separator, PDF),
 # programs. Each layer's target exports only its own headers, so that a layer sees the
 # layers it links and no others: an include that runs upward, or sideways to a layer not
 # linked, fails to build, however it is spelt.
@@ -9,7 +11,7 @@
 # build tree is a real folder named as its source folder, holding one link per header of
 # that folder and nothing else: a ".." inside it climbs into the layer's own include root,
 # where no other layer is. A quoted include that climbs from the including file's own folder
-# ("../template/X.h") would still reach the source tree, so every layer's build first checks
+# ("../scoring/X.h") would still reach the source tree, so every layer's build first checks
 # that no #include in the sources holds "..".
 option(CHECK_INCLUDES "Fail the build on any #include that holds \"..\"" ON)
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "template/EntriesFile.h"
+#include "scoring/EntriesFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string content(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "template/EntryChecking.h"
+#include "scoring/EntryChecking.h"
 
 namespace {
 

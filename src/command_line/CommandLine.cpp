@@ -13,16 +13,17 @@
 #include <string_view>
 #include <variant>
 
-#include "command_line/BatchScoring.h"
+#include "batch/BatchScoring.h"
+#include "platform/DisplayVariables.h"
 #include "platform/FileIo.h"
 #include "platform/IoError.h"
 #include "platform_qt/QtTextPrinter.h"
 #include "platform_qt/RegionalSettings.h"
-#include "template/EntryChecking.h"
-#include "template/NotesCharacters.h"
-#include "template/ResultsReport.h"
-#include "template/Utf8Characters.h"
-#include "template/ViewerText.h"
+#include "scoring/EntryChecking.h"
+#include "scoring/NotesCharacters.h"
+#include "scoring/ResultsReport.h"
+#include "scoring/Utf8Characters.h"
+#include "scoring/ViewerText.h"
 
 namespace {
 
@@ -344,32 +345,89 @@ bool NotesGivenAsUtf8(int argc, char** argv) {
     return true;
 }
 
+// The options of this command line: a long name, a one-letter name or none, and the name
+// of the value it takes, if any.
+struct OwnOption {
+    const char* Name;
+    const char* Letter;
+    const char* ValueName;
+};
+constexpr std::array<OwnOption, 9> OwnOptions = {{{"scores", nullptr, "LIST"},
+                                                  {"notes", nullptr, "TEXT"},
+                                                  {"output", nullptr, "FILE"},
+                                                  {"pdf", nullptr, "FILE"},
+                                                  {"batch", nullptr, "FILE"},
+                                                  {"format", nullptr, "FORMAT"},
+                                                  {"unrounded", nullptr, nullptr},
+                                                  {"help", "h", nullptr},
+                                                  {"version", "V", nullptr}}};
+
+void AddOptions(QCommandLineParser& parser) {
+    for (const OwnOption& option : OwnOptions) {
+        QStringList names{QString::fromLatin1(option.Name)};
+        if (option.Letter != nullptr) {
+            names.prepend(QString::fromLatin1(option.Letter));
+        }
+        parser.addOption(
+            option.ValueName == nullptr
+                ? QCommandLineOption(names)
+                : QCommandLineOption(names, QString(), QString::fromLatin1(option.ValueName)));
+    }
+}
+
+// The parser's complaint, without its full stop: the hint follows on the line.
+std::string ParserProblem(const QCommandLineParser& parser) {
+    std::string problem = parser.errorText().toStdString();
+    if (!problem.empty() && problem.back() == '.') {
+        problem.pop_back();
+    }
+    return problem;
+}
+
+// One of this command line's options, as the parser takes them: a long name after two
+// dashes (with its value after "=" or not), or one-letter names after one dash, alone or
+// run together ("-h", "-hV").
+bool IsOwnOption(std::string_view argument) {
+    if (argument.starts_with("--")) {
+        const std::string_view name = argument.substr(2, argument.find('=') - 2);
+        return std::any_of(OwnOptions.begin(), OwnOptions.end(),
+                           [&](const OwnOption& option) { return name == option.Name; });
+    }
+    const std::string_view letters = argument.substr(1);
+    return !letters.empty() && std::all_of(letters.begin(), letters.end(), [](char letter) {
+        return std::any_of(OwnOptions.begin(), OwnOptions.end(), [&](const OwnOption& option) {
+            return option.Letter != nullptr && letter == *option.Letter;
+        });
+    });
+}
+
+// Whether the arguments are for the window: none, or a first that is an option but none of
+// this command line's, which may be one of the toolkit's ("-style Fusion", "-nograb";
+// also with two dashes). The toolkit tells which when the window's application object
+// takes its own options (RunTemplateProgram), and a first it leaves is refused
+// (RefuseArgument). Without a display the toolkit cannot be asked, and only an option spelt
+// as the toolkit spells its own, one dash and a word, goes to the window, which then says
+// that there is no display; another is refused here as unknown.
+bool ForTheWindow(int argc, char** argv) {
+    if (argc <= 1) {
+        return true;
+    }
+    const std::string_view first = argv[1];
+    if (!first.starts_with('-') || first == "-" || IsOwnOption(first)) {
+        return false;
+    }
+    return DisplayNamed() || (!first.starts_with("--") && first.size() > 2);
+}
+
 int Run(int argc, char** argv, const CommandLineProgram& program) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments.push_back(QString::fromLocal8Bit(argv[i]));
     }
     QCommandLineParser parser;
-    const auto valued = [&](const char* name, const char* valueName) {
-        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(),
-                                            QString::fromLatin1(valueName)));
-    };
-    valued("scores", "LIST");
-    valued("notes", "TEXT");
-    valued("output", "FILE");
-    valued("pdf", "FILE");
-    valued("batch", "FILE");
-    valued("format", "FORMAT");
-    parser.addOption(QCommandLineOption(QStringLiteral("unrounded")));
-    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
-    parser.addOption(
-        QCommandLineOption(QStringList{QStringLiteral("V"), QStringLiteral("version")}));
+    AddOptions(parser);
     if (!parser.parse(arguments)) {
-        std::string problem = parser.errorText().toStdString();
-        if (!problem.empty() && problem.back() == '.') {
-            problem.pop_back();  // the hint follows on the line
-        }
-        throw Misuse(problem);
+        throw Misuse(ParserProblem(parser));
     }
     if (parser.isSet(QStringLiteral("help"))) {
         WriteStandardOutput(HelpText(program));
@@ -419,31 +477,8 @@ std::string ReportText(const ScaleProfile& profile, const ResultArray& results,
     return text;
 }
 
-namespace {
-
-// The toolkit's own options for the window, as every Qt program takes them ("-style Fusion",
-// "-platform wayland", "-reverse"; also spelt with two dashes or with "="): given first,
-// they open the window, and the toolkit reads them there.
-bool IsToolkitOption(std::string_view argument) {
-    static constexpr std::array<std::string_view, 15> options = {
-        "platform",    "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry",
-        "qwindowicon", "qwindowtitle",       "reverse",       "session",  "style",
-        "stylesheet",  "widgetcount",        "display",       "geometry", "qmljsdebugger"};
-    if (argument.starts_with("--")) {
-        argument.remove_prefix(2);
-    } else if (argument.starts_with('-')) {
-        argument.remove_prefix(1);
-    } else {
-        return false;
-    }
-    const std::string_view name = argument.substr(0, argument.find('='));
-    return std::find(options.begin(), options.end(), name) != options.end();
-}
-
-}  // namespace
-
 std::optional<int> RunCommandLine(int argc, char** argv, const CommandLineProgram& program) {
-    if (argc <= 1 || IsToolkitOption(argv[1])) {
+    if (ForTheWindow(argc, argv)) {
         return std::nullopt;
     }
     qInstallMessageHandler(QuietMessages);
@@ -464,5 +499,18 @@ std::optional<int> RunCommandLine(int argc, char** argv, const CommandLineProgra
         const std::string_view message = error.what();
         std::cerr << program.Name << ": " << message << (message.ends_with('.') ? "" : ".") << '\n';
     }
+    return ExitStopped;
+}
+
+int RefuseArgument(const std::string& argument, const CommandLineProgram& program) {
+    QCommandLineParser parser;
+    AddOptions(parser);
+    // A word after one dash is named whole ("-nograb"), not as the letters of short options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QStringList arguments{QString::fromStdString(program.Name),
+                                QString::fromLocal8Bit(argument.c_str())};
+    const std::string problem =
+        parser.parse(arguments) ? "unexpected argument '" + argument + "'" : ParserProblem(parser);
+    std::cerr << program.Name << ": " << problem << "; see '" << program.Name << " --help'\n";
     return ExitStopped;
 }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "command_line/CaseScoring.h"
 #include "scale_profile/ScaleProfile.h"
+#include "scoring/ScoreComputation.h"
 
 struct CommandLineProgram {
     const ScaleProfile& Profile;
@@ -31,5 +31,10 @@ std::string ReportText(const ScaleProfile& profile, const ResultArray& results,
                        const std::string& notes, char decimalSeparator);
 
 // Runs the command line given by the arguments (the program's name first); the exit
-// status. Nothing when there are no arguments: the window is to open.
+// status. Nothing when the window is to open: no arguments, or a first that is an option
+// of none of this command line's, which the toolkit may take as its own.
 std::optional<int> RunCommandLine(int argc, char** argv, const CommandLineProgram& program);
+
+// Tells an argument that neither this command line nor the toolkit takes as misuse, with
+// the hint to --help; the exit status.
+int RefuseArgument(const std::string& argument, const CommandLineProgram& program);

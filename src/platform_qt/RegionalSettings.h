@@ -1,7 +1,6 @@
 #pragma once
-// What the user's regional settings and text mean to the program, as Qt tells them.
+// The user's regional settings as Qt reads them: the decimal separator the report uses.
 
-#include <QString>
-
-// The decimal separator of the user's regional settings (a point where none is set).
+// The decimal separator of the user's regional settings (a point where none is set, or
+// where it is not a single ASCII character).
 char RegionalDecimalSeparator();

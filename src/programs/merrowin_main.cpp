@@ -3,8 +3,8 @@
 #include "command_line/CommandLine.h"
 #include "platform/StandardDescriptors.h"
 #include "programs/MerrowinProfile.h"
-#include "template/ProfileCheck.h"
-#include "template_forms/TemplateProgram.h"
+#include "scoring/ProfileCheck.h"
+#include "windows/TemplateProgram.h"
 
 // MERROWIN: confidence limits and percentile ranks for WISC-IV Index scores. With options
 // it scores from the command line and opens no window.
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {
         return *status;
     }
-    return RunTemplateProgram(argc, argv, MerrowinProfile(), "MERROWIN",
-                              "org.scorecalculators.Merrowin");
+    return RunTemplateProgram(
+        argc, argv, MerrowinProfile(), "MERROWIN", "org.scorecalculators.Merrowin",
+        [&](const std::string& argument) { return RefuseArgument(argument, commandLine); });
 }

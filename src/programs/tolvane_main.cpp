@@ -3,8 +3,8 @@
 #include "command_line/CommandLine.h"
 #include "platform/StandardDescriptors.h"
 #include "programs/TolvaneProfile.h"
-#include "template/ProfileCheck.h"
-#include "template_forms/TemplateProgram.h"
+#include "scoring/ProfileCheck.h"
+#include "windows/TemplateProgram.h"
 
 // TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores. With options
 // it scores from the command line and opens no window.
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {
         return *status;
     }
-    return RunTemplateProgram(argc, argv, TolvaneProfile(), "TOLVANE",
-                              "org.scorecalculators.Tolvane");
+    return RunTemplateProgram(
+        argc, argv, TolvaneProfile(), "TOLVANE", "org.scorecalculators.Tolvane",
+        [&](const std::string& argument) { return RefuseArgument(argument, commandLine); });
 }

@@ -11,9 +11,9 @@
 
 #include "InventedProfiles.h"
 #include "TestData.h"
-#include "command_line/BatchScoring.h"
+#include "batch/BatchScoring.h"
 #include "command_line/CommandLine.h"
-#include "template/ResultsReport.h"
+#include "scoring/ResultsReport.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
 #include "scale_profile/ScaleProfile.h"
-#include "template/ScoreComputation.h"
+#include "scoring/ScoreComputation.h"
 
 namespace {
 
@@ -179,6 +179,19 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
          "tolvane: Cannot read in.csv: line 3: the quotes are not closed or stand inside a field "
          "(a quote in a quoted field is written twice).\n",
          2},
+        {"blanks and tabs around header names and scores alike are the file's layout", Tolvane,
+         "id, VCI\t,\tPOI,WMI,PSI,FSIQ\nA,\t100\t,85, 115 ,\t70,\"\t130 \"\n",
+         TolvaneHeader + "A," + WorkedExample + "\n", "", 0},
+        {"a header naming an index twice, in any case", Tolvane,
+         "id,VCI,POI,WMI,PSI,FSIQ,vci\nA,100,85,115,70,130,99\n", "",
+         "tolvane: in.csv:1: the header names VCI twice, in column 2 and in column 7 (each "
+         "column may stand once)\n",
+         2},
+        {"a header naming id twice", Tolvane, "ID,VCI,POI,WMI,PSI,FSIQ,id\nA,100,85,115,70,130,B\n",
+         "",
+         "tolvane: in.csv:1: the header names id twice, in column 1 and in column 7 (each column "
+         "may stand once)\n",
+         2},
         {"header without all five indexes", Tolvane, "id,VCI,POI,WMI,PSI\nA,100,85,115,70\n", "",
          "tolvane: in.csv:1: the header has no column FSIQ (it needs VCI, POI, WMI, PSI and FSIQ, "
          "and may have id)\n",
@@ -261,6 +274,13 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
          false,
          "tolvane: " + WorksheetMessage(TolvaneProfile(), {"100", "85", "115", "70", "200"}) + "\n",
          1},
+        {"--scores with a minus zero, out of range as in the worksheet",
+         {"--scores", "-0.0,85,115,70,130"},
+         "",
+         false,
+         "tolvane: " + WorksheetMessage(TolvaneProfile(), {"-0.0", "85", "115", "70", "130"}) +
+             "\n",
+         1},
         {"--scores with four scores",
          {"--scores", "100,85,115,70"},
          "",
@@ -298,7 +318,7 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
          false,
          "tolvane: the notes hold at most 250 characters, as the worksheet's do" + hint,
          2},
-        {"unknown option",
+        {"an option of neither this command line nor the toolkit's spelling, without a display",
          {"--frobnicate"},
          "",
          false,
@@ -357,6 +377,71 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
 
 // A line or paragraph separator in the notes is the line break the worksheet's notes make
 // of it; a character outside the Basic Multilingual Plane counts once.
+// With a display the toolkit is asked which options are its own: a first argument it does
+// not take is refused as the command line refuses an unknown option, before any window. The
+// offscreen platform takes "-reverse" and "-style" but not the X11 "-nograb".
+TEST(CommandLineOptions, AFirstOptionTheToolkitDoesNotTakeIsRefused) {
+    QProcessEnvironment offscreen = WithoutDisplay();
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"two dashes", {"--frobnicate", "--reverse"}, "tolvane: Unknown option 'frobnicate'"},
+        {"one dash and a word", {"-frobnicate"}, "tolvane: Unknown option 'frobnicate'"},
+        {"an X11 option off X11",
+         {"-nograb", "-style", "Fusion"},
+         "tolvane: Unknown option 'nograb'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        offscreen.insert(QStringLiteral("HOME"), home.path());
+        offscreen.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        offscreen.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        const CommandLineRun run = RunProgram(Tolvane, c.args, {}, offscreen, home.path());
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, c.err + "; see 'tolvane --help'\n");
+        EXPECT_EQ(run.Status, 2);
+    }
+}
+
+// An id goes into JSON Lines as JSON text: control characters by JSON's escapes, and an id
+// whose bytes are not UTF-8, which no JSON string can hold, refused with its row.
+TEST_F(CommandLineFiles, JsonLinesIdsAreJsonText) {
+    std::string members;
+    {
+        std::istringstream header(TolvaneHeader.substr(3, TolvaneHeader.size() - 4));
+        std::istringstream row(WorkedExample);
+        std::string name;
+        std::string value;
+        while (std::getline(header, name, ',') && std::getline(row, value, ',')) {
+            members += ",\"" + name + "\":" + value;
+        }
+    }
+    const std::string in = Write("in.csv",
+                                 "id,VCI,POI,WMI,PSI,FSIQ\n"
+                                 "\xFF\xFE"
+                                 "A,100,85,115,70,130\n"
+                                 "\"a\x01"
+                                 "b\tc\x1F\x7F\",100,85,115,70,130\n"
+                                 "caf\xC3\xA9 \xE2\x80\xA8,100,85,115,70,130\n");
+    const CommandLineRun json = RunProgram(Tolvane, {"--batch", in, "--format", "jsonl"});
+    EXPECT_EQ(json.Out, "{\"id\":\"a\\u0001b\\u0009c\\u001f\x7F\"" + members +
+                            "}\n{\"id\":\"caf\xC3\xA9 \xE2\x80\xA8\"" + members + "}\n");
+    EXPECT_EQ(json.Err, "tolvane: " + in +
+                            ":2: column 1 (id): the id is not UTF-8 text, which a JSON line "
+                            "cannot hold\n");
+    EXPECT_EQ(json.Status, 1);
+    // The CSV output copies an id's bytes as they are.
+    const CommandLineRun csv = RunProgram(Tolvane, {"--batch", in});
+    EXPECT_EQ(csv.Status, 0) << csv.Err;
+    EXPECT_EQ(csv.Out.substr(TolvaneHeader.size(), 4),
+              "\xFF\xFE"
+              "A,");
+}
+
 TEST(CommandLineOptions, NotesTakeTheWorksheetsLineBreaksAndCharacters) {
     const std::vector<std::string> scores = {"--scores", "100,85,115,70,130", "--notes"};
     const auto withNotes = [&scores](const std::string& notes) {

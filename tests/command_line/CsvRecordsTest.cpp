@@ -1,7 +1,7 @@
 // The CSV reader on its own: the line each record starts on, whatever ends the lines; a row
 // served as soon as its line has come; rows past the bounds refused, the reading going on
 // after them; a failed read told with its cause, never taken for the end.
-#include "command_line/CsvRecords.h"
+#include "batch/CsvRecords.h"
 
 #include <gtest/gtest.h>
 

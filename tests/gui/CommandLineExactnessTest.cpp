@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "GuiFixture.h"
-#include "command_line/BatchScoring.h"
+#include "batch/BatchScoring.h"
 #include "command_line/CommandLine.h"
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
@@ -139,7 +139,6 @@ TEST_F(CommandLineExactnessTest, TableOfCases) {
         {"lowest scores", {"50", "50", "50", "54", "45"}, ""},
         {"highest scores", {"150", "150", "150", "150", "155"}, ""},
         {"ties at the last place", {"100.5", "94.5", "99.5", "100.25", "130.5"}, ""},
-        {"a leading minus zero", {"-0.0", "85", "115", "70", "130"}, "n"},
         {"notes of one line", {"100", "85", "115", "70", "130"}, "abc"},
         {"notes of three lines", {"100", "85", "115", "70", "130"}, "a\nb\n\nc\n"},
         {"notes wrapped at words", {"100", "85", "115", "70", "130"}, longWords},
@@ -168,14 +167,7 @@ TEST_F(CommandLineExactnessTest, TableOfCases) {
          "Jose\u0301 Mu\u0308ller, Zoe\u0308 and Rene\u0301e, \u1F10\u0300 and Vie\u0323\u0302t; "
          "Jose\u0301 Mu\u0308ller, Zoe\u0308 and Rene\u0301e."},
     };
-    // The minus zero is out of range; it is there to show the message path is not taken.
-    std::vector<Case> valid;
-    for (const Case& c : tolvane) {
-        if (c.name != "a leading minus zero") {
-            valid.push_back(c);
-        }
-    }
-    Compare(TolvaneProfile(), valid, true);
+    Compare(TolvaneProfile(), tolvane, true);
     Compare(MerrowinProfile(),
             {{"worked example", {"100", "85", "115", "70", "130"}, ""},
              {"lowest scores", {"45", "45", "50", "50", "40"}, ""},

@@ -16,8 +16,8 @@
 #include "TestData.h"
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
-#include "template/NotesLines.h"
-#include "template/ResultsReport.h"
+#include "scoring/NotesLines.h"
+#include "scoring/ResultsReport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "GuiFixture.h"
 #include "programs/TolvaneProfile.h"
-#include "template/ResultsReport.h"
+#include "scoring/ResultsReport.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "GuiFixture.h"
-#include "template/NotesLines.h"
-#include "template/ResultsReport.h"
-#include "template_forms/NotesTextEdit.h"
+#include "scoring/NotesLines.h"
+#include "scoring/ResultsReport.h"
+#include "windows/NotesTextEdit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "GuiFixture.h"
-#include "template_forms/ResultsViewer.h"
+#include "windows/ResultsViewer.h"
 
 namespace {
 

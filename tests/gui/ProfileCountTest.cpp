@@ -9,9 +9,9 @@
 #include "InventedProfiles.h"
 #include "TestData.h"
 #include "programs/MerrowinProfile.h"
-#include "template/ProfileCheck.h"
-#include "template/ResultsReport.h"
-#include "template/ScoreComputation.h"
+#include "scoring/ProfileCheck.h"
+#include "scoring/ResultsReport.h"
+#include "scoring/ScoreComputation.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/FileIo.h"
 #include "platform_qt/Fonts.h"
 #include "scale_profile/ScaleProfile.h"
-#include "template_forms/ResultsTextEdit.h"
+#include "windows/ResultsTextEdit.h"
 
 #include <clocale>
 

@@ -25,7 +25,7 @@
 #include "FakePrompts.h"
 #include "programs/TolvaneProfile.h"
 #include "scale_profile/ScaleProfile.h"
-#include "template_forms/ProgramWindows.h"
+#include "windows/ProgramWindows.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "GuiFixture.h"
 #include "programs/MerrowinProfile.h"
-#include "template_forms/NotesTextEdit.h"
+#include "windows/NotesTextEdit.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform_qt/DesignedSize.h"
-#include "template_forms/ViewerLayout.h"
-#include "template_forms/WorksheetLayout.h"
+#include "windows/ViewerLayout.h"
+#include "windows/WorksheetLayout.h"
 
 namespace {
 

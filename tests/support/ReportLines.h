@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "template/Utf8Characters.h"
+#include "scoring/Utf8Characters.h"
 
 inline std::vector<std::string> ReportLinesOf(const std::string& text) {
     std::vector<std::string> lines;

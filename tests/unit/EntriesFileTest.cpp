@@ -1,4 +1,4 @@
-#include "template/EntriesFile.h"
+#include "scoring/EntriesFile.h"
 
 #include <gtest/gtest.h>
 

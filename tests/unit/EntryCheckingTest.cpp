@@ -1,4 +1,4 @@
-#include "template/EntryChecking.h"
+#include "scoring/EntryChecking.h"
 
 #include <gtest/gtest.h>
 

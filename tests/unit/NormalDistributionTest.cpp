@@ -1,4 +1,4 @@
-#include "template/NormalDistribution.h"
+#include "scoring/NormalDistribution.h"
 
 #include <gtest/gtest.h>
 

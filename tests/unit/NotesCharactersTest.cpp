@@ -1,4 +1,4 @@
-#include "template/NotesCharacters.h"
+#include "scoring/NotesCharacters.h"
 
 #include <gtest/gtest.h>
 

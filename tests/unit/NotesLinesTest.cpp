@@ -1,6 +1,6 @@
 // The User's Notes as lines of a fixed-pitch column, from their characters alone: where a
 // line breaks, what a character takes, and what a printed line keeps of a line's blanks.
-#include "template/NotesLines.h"
+#include "scoring/NotesLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "template/ProfileCheck.h"
+#include "scoring/ProfileCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
-#include "template/ResultsReport.h"
+#include "scoring/ResultsReport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "InventedProfiles.h"
 #include "TestData.h"
-#include "template/Utf8Characters.h"
+#include "scoring/Utf8Characters.h"
 
 namespace {
 

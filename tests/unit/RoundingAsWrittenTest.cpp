@@ -9,8 +9,8 @@
 #include "TestData.h"
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
-#include "template/ResultsReport.h"
-#include "template/ScoreComputation.h"
+#include "scoring/ResultsReport.h"
+#include "scoring/ScoreComputation.h"
 
 namespace {
 

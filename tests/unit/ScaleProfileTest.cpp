@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "template/ResultsReport.h"
+#include "scoring/ResultsReport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
-#include "template/ScoreComputation.h"
+#include "scoring/ScoreComputation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "template/Utf8Characters.h"
+#include "scoring/Utf8Characters.h"
 
 #include <gtest/gtest.h>
 

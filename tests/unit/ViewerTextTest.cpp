@@ -1,4 +1,4 @@
-#include "template/ViewerText.h"
+#include "scoring/ViewerText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "template/WorksheetRows.h"
+#include "scoring/WorksheetRows.h"
 
 #include <gtest/gtest.h>
 

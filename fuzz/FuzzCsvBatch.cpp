@@ -1,0 +1,74 @@
+// A file of cases, any bytes, read and scored as --batch does: the first byte picks the
+// output (csv, jsonl or report; rounded or unrounded), the rest is the file. A file may
+// stop the reading with a message, never crash it; the output is the format's own: a
+// CSV header first, and JSON lines that are UTF-8 with no raw control character.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "batch/BatchScoring.h"
+#include "platform/IoError.h"
+#include "programs/TolvaneProfile.h"
+#include "scoring/Utf8Characters.h"
+
+namespace {
+
+void CheckJsonLines(std::string_view output) {
+    while (!output.empty()) {
+        const std::size_t end = output.find('\n');
+        if (end == std::string_view::npos) {
+            std::abort();  // every line ends
+        }
+        const std::string_view line = output.substr(0, end);
+        if (!line.starts_with("{\"id\":") || !line.ends_with('}') || !IsValidUtf8(line)) {
+            std::abort();
+        }
+        for (const char c : line) {
+            if (static_cast<unsigned char>(c) < 0x20) {
+                std::abort();
+            }
+        }
+        output.remove_prefix(end + 1);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const auto formats = {BatchFormat::Csv, BatchFormat::JsonLines, BatchFormat::Report};
+    const BatchFormat format = std::data(formats)[data[0] % 3];
+    const NumberStyle style = format != BatchFormat::Report && (data[0] & 4) != 0
+                                  ? NumberStyle::Unrounded
+                                  : NumberStyle::Rounded;
+    // An empty file reads as a blank line does (fmemopen takes no empty buffer).
+    std::string file = size > 1 ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
+                                : std::string("\n");
+    std::FILE* input = fmemopen(file.data(), file.size(), "r");
+    if (input == nullptr) {
+        std::abort();
+    }
+    const BatchSettings settings{TolvaneProfile(), format, style, '.', "fuzz", "input"};
+    std::string output;
+    std::ostringstream errors;
+    try {
+        ScoreBatch(
+            input, settings, [&](const std::string& bytes) { output += bytes; }, errors);
+    } catch (const BatchStopped&) {
+    } catch (const IoError&) {
+    }
+    std::fclose(input);
+    if (format == BatchFormat::JsonLines) {
+        CheckJsonLines(output);
+    }
+    if (format == BatchFormat::Csv && !output.empty() &&
+        !output.starts_with("id,VCI,VCI_lower,VCI_upper,VCI_pr,")) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A file of cases scored one row after another: the columns found from a header (the
+// indexes' short names in any case and order, and an optional id) or, without one, a score
+// for each of the profile's fields in the worksheet's order, or an id and then the scores.
+// Each row is checked and computed as Compute does; a row that fails is told on the error
+// stream with its line, its column and the worksheet's message, and the others are still
+// scored; so is a row the reader refuses (too long, too many cells). Rows go out as they come
+// in, so memory stays flat.
+
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "batch/CaseScoring.h"
+#include "scale_profile/ScaleProfile.h"
+
+enum class BatchFormat { Csv, JsonLines, Report };
+
+struct BatchSettings {
+    const ScaleProfile& Profile;  // its indexes' short names name the columns
+    BatchFormat Format = BatchFormat::Csv;
+    NumberStyle Style = NumberStyle::Rounded;
+    char DecimalSeparator = '.';  // the report's and the range messages'
+    std::string ProgramName;      // the start of each message ("tolvane")
+    std::string SourceName;       // the input as messages name it
+};
+
+// A fault that stops the whole file (empty, a header without the indexes, a first row
+// refused for its length or its cells).
+class BatchStopped : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Scores every case of `input`, writing the output through `write` (in pieces, in order)
+// and the rows' faults to `errors`. True when every row was scored. Throws BatchStopped,
+// or IoError when the input cannot be read or the output written.
+bool ScoreBatch(std::FILE* input, const BatchSettings& settings,
+                const std::function<void(const std::string&)>& write, std::ostream& errors);

@@ -1,0 +1,80 @@
+#pragma once
+// One case scored without the window, as Compute scores it: the profile's texts checked in
+// the worksheet's order by the worksheet's own checks, which return the words its box would
+// show, then the limits and ranks, and their text in the report's rounding.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "scale_profile/ScaleProfile.h"
+#include "scoring/ScoreComputation.h"
+
+// The indexes' short names in the worksheet's order ("VCI", ..., "FSIQ"), by which a file's
+// header names its columns and the output names its fields.
+using IndexNames = std::vector<std::string>;
+IndexNames ShortNamesOf(const ScaleProfile& profile);
+
+// Checks the texts as Compute does, stopping at the first that fails: a text for each of
+// the profile's fields, a missing one counting as empty.
+std::variant<ScoreArray, FieldFault> CheckCaseScores(const std::vector<std::string>& texts,
+                                                     const ScaleProfile& profile,
+                                                     char decimalSeparator);
+
+// How the numbers of a result are written for the files: the report's rounding and digits
+// with a decimal point, or the shortest text that reads back to the same double.
+enum class NumberStyle { Rounded, Unrounded };
+
+// The six values of one index, in the report's order, each as text.
+std::array<std::string, 6> IndexValueTexts(const IndexResult& result, NumberStyle style);
+
+// The limits and ranks of valid scores, kept by each field's exact score: a score met
+// again costs a look-up and gives the same bits. The kept text of each index is made by
+// `fragment` once per score. The store is emptied when it grows past a bound, so memory
+// stays flat whatever the number of cases.
+class CaseScorer {
+public:
+    using Fragment = std::string (*)(int field, const IndexResult& result, NumberStyle style,
+                                     const IndexNames& names);
+
+    CaseScorer(const ScaleProfile& profile, NumberStyle style, Fragment fragment);
+
+    struct Scored {
+        ResultArray Results;
+        std::vector<const std::string*> Fragments;
+        std::vector<std::string> Notices;  // of integrations that did not settle
+    };
+
+    // Valid only until the next call.
+    const Scored& Score(const ScoreArray& scores);
+
+private:
+    struct Kept {
+        IndexResult Result;
+        std::string Text;
+    };
+    static constexpr std::size_t KeptPerField = 1 << 16;  // entries before the store empties
+
+    const ScaleProfile& m_profile;
+    IndexNames m_names;
+    NumberStyle m_style;
+    Fragment m_fragment;
+    std::vector<std::unordered_map<std::uint64_t, Kept>> m_kept;  // one for each field
+    std::vector<std::string> m_unkept;  // results told of with a notice, one for each field
+    Scored m_scored;
+};
+
+// The CSV output: header, and one index's fields after a comma each.
+std::string CsvHeader(const IndexNames& names);
+std::string CsvIndexFragment(int field, const IndexResult& result, NumberStyle style,
+                             const IndexNames& names);
+// A field as RFC 4180 writes it: quoted where it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text);
+
+// The JSON Lines output: one index's members after a comma each, and a string literal.
+std::string JsonIndexFragment(int field, const IndexResult& result, NumberStyle style,
+                              const IndexNames& names);
+std::string JsonString(const std::string& text);

@@ -1,0 +1,46 @@
+#pragma once
+// The fixed-layout text block that each successful Compute appends to the results
+// viewer: title, the user's notes, the reference lines, and a table of the scores with
+// their confidence limits and percentile ranks, a row for each of the profile's indexes.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "scale_profile/ScaleProfile.h"
+#include "scoring/ScoreComputation.h"
+
+// The caption of the notes, on the worksheet and before the notes in the report.
+inline const std::string UserNotesCaption = "User's Notes:";
+
+// The report's width in columns: its separator and rules run across all of them.
+constexpr std::size_t ReportColumns = 101;
+
+// The characters a row's label takes: the index's name and blanks after a shorter one. A
+// profile whose names do not fit is refused (ProfileFaults).
+constexpr std::size_t ReportLabelWidth = 29;
+
+struct ReportInput {
+    const ScaleProfile& Profile;
+    const ResultArray& Results;
+    std::string NotesCaption = UserNotesCaption;
+    std::string Notes;              // the User's Notes, line feeds between their lines
+    bool ViewerHoldsLines = false;  // an earlier report (or text) is in the viewer
+    char DecimalSeparator = '.';
+    std::vector<std::string> ShownNotesLines = {};  // the lines the notes box shows, if one does
+};
+
+// The columns the notes' lines take in the report: what its width leaves after the
+// heading (a blank, the caption and a blank) under which they stand.
+std::size_t ReportNotesColumns(const std::string& notesCaption = UserNotesCaption);
+
+// The report's lines, without line-break characters.
+std::vector<std::string> ResultsReportLines(const ReportInput& input);
+
+// A row's label: the index's name, as its field's label begins (up to " score"), padded
+// with blanks to the label's width in characters.
+std::string ReportRowLabel(const std::string& fieldLabel);
+
+// One table row: label, score, limits, rank and the limits' ranks in their columns.
+std::string ReportRow(const std::string& rowLabel, const IndexResult& result,
+                      char decimalSeparator);

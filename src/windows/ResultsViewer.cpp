@@ -1,0 +1,150 @@
+#include "windows/ResultsViewer.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "platform/FileIo.h"
+#include "platform/Prompts.h"
+#include "platform/TextPrinter.h"
+#include "scoring/ViewerText.h"
+#include "windows/ExitQuestion.h"
+#include "windows/ResultsTextEdit.h"
+#include "windows/WindowControls.h"
+
+ResultsViewer::ResultsViewer(Prompts& prompts, TextPrinter& printer, QWidget& worksheet,
+                             QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_prompts(prompts),
+      m_printer(printer),
+      m_worksheet(worksheet) {
+    setObjectName(QStringLiteral("resultsViewer"));
+    setWindowTitle(QStringLiteral("Output"));
+    setWindowIcon(worksheet.windowIcon());  // the program's
+    m_ui = LayOutViewer(*this);
+    connect(m_ui.SaveButton, &QPushButton::clicked, this, &ResultsViewer::saveResults);
+    connect(m_ui.ClearButton, &QPushButton::clicked, this, &ResultsViewer::clearResults);
+    connect(m_ui.ReturnButton, &QPushButton::clicked, this, &ResultsViewer::returnToWorksheet);
+    connect(m_ui.ExitButton, &QPushButton::clicked, this, &ResultsViewer::exitProgram);
+    connect(m_ui.PrintAll, &QAction::triggered, this, &ResultsViewer::printAll);
+    connect(m_ui.PrintSelection, &QAction::triggered, this, &ResultsViewer::printSelection);
+    connectKeys();
+    CentreOnScreen(*this);
+    m_ui.Results->clear();
+}
+
+void ResultsViewer::connectKeys() {
+    auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
+    connect(saveShortcut, &QShortcut::activated, this, &ResultsViewer::saveResults);
+    m_ui.SaveButton->setToolTip(
+        QStringLiteral("Save Output (%1)")
+            .arg(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
+    // F10 opens the menu in every style, also where a lone Alt does not reach the menu bar.
+    auto* menuShortcut = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuShortcut, &QShortcut::activated, m_ui.MenuBar,
+            [menu = m_ui.MenuBar, file = m_ui.PrinterMenu] {
+                menu->setActiveAction(file->menuAction());
+            });
+}
+
+bool ResultsViewer::holdsLines() const {
+    // Asked of the document, not of a copy of its text, which grows with every report.
+    return !m_ui.Results->document()->isEmpty();
+}
+
+void ResultsViewer::appendLines(const std::vector<std::string>& lines) {
+    QTextCursor end(m_ui.Results->document());
+    end.movePosition(QTextCursor::End);
+    const QString block =
+        QString::fromStdString(AppendedText(lines, !end.block().text().isEmpty()));
+    ResultsTextEdit::insertText(end, block);
+    // An appended report is not the user's edit: undo reaches back no further than this.
+    m_ui.Results->document()->clearUndoRedoStacks();
+    m_ui.Results->moveCursor(QTextCursor::End);
+    m_ui.Results->ensureCursorVisible();
+}
+
+void ResultsViewer::appendReport(const std::vector<std::string>& lines) {
+    setWindowTitle(QStringLiteral("Results viewer: ") + m_worksheet.windowTitle());
+    appendLines(lines);
+}
+
+std::string ResultsViewer::savedText() const {
+    return WithCrLf(m_ui.Results->text().toStdString());
+}
+
+void ResultsViewer::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    raise();
+    activateWindow();
+}
+
+void ResultsViewer::closeEvent(QCloseEvent* event) {
+    // The viewer offers no close button; a window manager that closes it anyway gets the
+    // safe way out, back to the worksheet with the results kept.
+    event->ignore();
+    returnToWorksheet();
+}
+
+void ResultsViewer::saveResults() {
+    RunGuarded(m_prompts, [this] {
+        const std::optional<std::string> chosen =
+            m_prompts.ChooseSaveFileName(m_lastSaveName, FileFilter);
+        if (!chosen) {
+            return;
+        }
+        m_lastSaveName = *chosen;
+        const std::string bytes =
+            SavedFormatFor(*chosen) == SavedFormat::Pdf
+                ? m_printer.PdfDocument(printedText(), m_worksheet.windowTitle().toStdString())
+                : savedText();
+        ReplaceFileContents(*chosen, bytes, LinkAtPath::Follow);
+    });
+}
+
+void ResultsViewer::clearResults() {
+    m_ui.Results->clear();
+}
+
+void ResultsViewer::returnToWorksheet() {
+    hide();
+    m_worksheet.show();
+}
+
+void ResultsViewer::exitProgram() {
+    if (UserConfirmsExit(m_prompts)) {
+        emit terminateRequested();
+    }
+}
+
+void ResultsViewer::printText(const std::string& text) {
+    RunGuarded(m_prompts, [&] {
+        const std::string title = m_worksheet.windowTitle().toStdString();
+        if (const std::optional<std::string> notice =
+                m_printer.PrintText(text + '\n', title, m_prompts)) {
+            m_prompts.Warning(*notice);
+        }
+    });
+}
+
+std::string ResultsViewer::printedText() const {
+    return m_ui.Results->text().toStdString();
+}
+
+void ResultsViewer::printAll() {
+    printText(printedText());
+}
+
+void ResultsViewer::printSelection() {
+    const QString selection = m_ui.Results->selectedText();
+    if (selection.isEmpty()) {
+        m_prompts.Warning(NoSelectionMessage);
+        return;
+    }
+    printText(selection.toStdString());
+}
