@@ -78,15 +78,21 @@ TEST(ScaleProfile, EachFieldLabelIsAnIndexNameThatFitsTheReport) {
     }
 }
 
-// The values the batteries share are the record's own, in both profiles.
+// The values both batteries share, as published, are what each profile holds, wherever the
+// profile takes them from: the index-score scale, the normal deviate of a two-sided 95%
+// interval to five decimals, and each index's reliability in field order.
 TEST(ScaleProfile, SharedValuesAreTheRecordsOwn) {
-    const ScaleProfile shared;
+    const double publishedMean = 100;
+    const double publishedStandardDeviation = 15;
+    const double publishedZValue = 1.95996;
+    const std::array<double, ScoreFieldCount> publishedReliabilities = {0.96, 0.93, 0.94, 0.88,
+                                                                        0.98};
     for (const ScaleProfile* p : Profiles()) {
         SCOPED_TRACE(p->EntriesFileName);
-        EXPECT_EQ(p->Mean, shared.Mean);
-        EXPECT_EQ(p->StandardDeviation, shared.StandardDeviation);
-        EXPECT_EQ(p->ZValue, shared.ZValue);
-        EXPECT_EQ(p->Reliabilities, shared.Reliabilities);
+        EXPECT_EQ(p->Mean, publishedMean);
+        EXPECT_EQ(p->StandardDeviation, publishedStandardDeviation);
+        EXPECT_EQ(p->ZValue, publishedZValue);
+        EXPECT_EQ(p->Reliabilities, publishedReliabilities);
     }
 }
 
