@@ -105,11 +105,32 @@ TEST(ParseFieldValue, EmptyTextAsksForData) {
               "INPUT ERROR\n\n(  " + Caption + "  )\n\nData have not been entered in this field.");
 }
 
+// A failed parse leaves nothing behind: the good text parsed next has its own value and a
+// clear flag. The failures stop part-way through a
+// number (digits, a sign, a fraction already read), where a parser that kept its running
+// value, sign or place from one call to the next would give the next text a wrong value.
 TEST(ParseFieldValue, GoodParseAfterFailureClearsTheFlag) {
-    ASSERT_TRUE(ParseFieldValue("x", Caption).InputErrorFlag);
-    const ParsedField parsed = ParseFieldValue("85", Caption);
-    EXPECT_FALSE(parsed.InputErrorFlag);
-    EXPECT_EQ(parsed.Value, 85);
+    const struct {
+        const char* name;
+        const char* failing;
+        const char* good;
+        double value;
+    } cases[] = {
+        {"empty text", "", "85", 85},
+        {"a letter alone", "x", "85", 85},
+        {"digits, then a letter", "12x", "85", 85},
+        {"a minus and digits, then a letter", "-12x", "85", 85},
+        {"a fraction, then a second point", "1.25.", "7.5", 7.5},
+        {"a fraction, then a letter", "0.5x", "100", 100},
+        {"a minus out of place after digits", "40-", "-5", -5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ParseFieldValue(c.failing, Caption).InputErrorFlag);
+        const ParsedField parsed = ParseFieldValue(c.good, Caption);
+        EXPECT_FALSE(parsed.InputErrorFlag);
+        EXPECT_EQ(parsed.Value, c.value);
+    }
 }
 
 const ScoreRange ProcessingSpeedRange{
