@@ -13,13 +13,15 @@ namespace {
 class CopyingDragStart : public QObject {
 public:
     CopyingDragStart(QPlainTextEdit& box, std::function<QMimeData*()> selection)
-        : QObject(&box), m_box(box), m_selection(std::move(selection)) {
-        m_box.viewport()->installEventFilter(this);
+        : QObject(&box), m_box(box), m_viewport(box.viewport()), m_selection(std::move(selection)) {
+        m_viewport->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_box.viewport() || m_replaying) {
+        // The viewport is compared as it was kept, not asked of the box: while the box is
+        // destroyed its viewport still sends events here, and the box is no longer whole.
+        if (watched != m_viewport || m_replaying) {
             return false;
         }
         switch (event->type()) {
@@ -88,6 +90,7 @@ private:
     }
 
     QPlainTextEdit& m_box;
+    QWidget* m_viewport;  // the box's viewport, a child that lives as long as the box
     std::function<QMimeData*()> m_selection;
     bool m_pressedInSelection = false;
     bool m_replaying = false;
