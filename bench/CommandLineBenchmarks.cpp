@@ -32,21 +32,21 @@ constexpr int DistinctRows = 9000;  // fewer than any field has hundredths (PSI:
 enum class Scores { Whole, OneDecimal, AllDistinct };
 
 // Cases as a study's file holds them: an id and five scores in each field's range.
-std::string GeneratedCases(int rows, Scores kind) {
-    const ScaleProfile& profile = TolvaneProfile();
+std::string generatedCases(int rows, Scores kind) {
+    const ScaleProfile& profile = tolvaneProfile();
     std::mt19937 random(20261216);
     std::string text = "id,VCI,POI,WMI,PSI,FSIQ\n";
     for (int row = 1; row <= rows; ++row) {
         text += 'P';
         text += std::to_string(row);
-        for (const BatteryIndex& index : profile.Indexes) {
-            const ScoreRange& range = index.Range;
+        for (const BatteryIndex& index : profile.indexes) {
+            const ScoreRange& range = index.range;
             text += ',';
             if (kind == Scores::AllDistinct) {
                 // Hundredths, as many as the field's six characters hold ("123.45"): row n
                 // takes the field's n-th, so no row repeats one while rows < span.
-                const int span = (range.Upper - range.Lower) * 100;
-                const int hundredths = range.Lower * 100 + row % span;
+                const int span = (range.upper - range.lower) * 100;
+                const int hundredths = range.lower * 100 + row % span;
                 const int fraction = hundredths % 100;
                 text += std::to_string(hundredths / 100);
                 text += fraction < 10 ? ".0" : ".";
@@ -55,7 +55,7 @@ std::string GeneratedCases(int rows, Scores kind) {
             }
             // Whole: 1 step a point; one decimal: 10.
             const int scale = kind == Scores::Whole ? 1 : 10;
-            std::uniform_int_distribution<int> pick(range.Lower * scale, (range.Upper - 1) * scale);
+            std::uniform_int_distribution<int> pick(range.lower * scale, (range.upper - 1) * scale);
             const int value = pick(random);
             text += std::to_string(value / scale);
             if (kind == Scores::OneDecimal) {
@@ -68,10 +68,10 @@ std::string GeneratedCases(int rows, Scores kind) {
     return text;
 }
 
-const std::string& Cases(Scores kind) {
-    static const std::string whole = GeneratedCases(MillionRows, Scores::Whole);
-    static const std::string oneDecimal = GeneratedCases(MillionRows, Scores::OneDecimal);
-    static const std::string distinct = GeneratedCases(DistinctRows, Scores::AllDistinct);
+const std::string& casesOf(Scores kind) {
+    static const std::string whole = generatedCases(MillionRows, Scores::Whole);
+    static const std::string oneDecimal = generatedCases(MillionRows, Scores::OneDecimal);
+    static const std::string distinct = generatedCases(DistinctRows, Scores::AllDistinct);
     return kind == Scores::Whole ? whole : kind == Scores::OneDecimal ? oneDecimal : distinct;
 }
 
@@ -84,18 +84,18 @@ struct NullOutput {
     std::FILE* file;
 };
 
-void RunScored(benchmark::State& state, Scores kind) {
-    const std::string& cases = Cases(kind);
+void runScored(benchmark::State& state, Scores kind) {
+    const std::string& cases = casesOf(kind);
     NullOutput output;
     const std::function<void(const std::string&)> write = [&](const std::string& bytes) {
         std::fwrite(bytes.data(), 1, bytes.size(), output.file);
     };
     std::ostringstream errors;
-    const BatchSettings settings{TolvaneProfile(), BatchFormat::Csv, NumberStyle::Rounded, '.',
+    const BatchSettings settings{tolvaneProfile(), BatchFormat::Csv, NumberStyle::Rounded, '.',
                                  "tolvane",        "cases"};
     for ([[maybe_unused]] auto _ : state) {
         std::FILE* input = fmemopen(const_cast<char*>(cases.data()), cases.size(), "r");
-        const bool all = ScoreBatch(input, settings, write, errors);
+        const bool all = scoreBatch(input, settings, write, errors);
         std::fclose(input);
         if (!all) {
             state.SkipWithError("a generated case failed its check");
@@ -107,8 +107,8 @@ void RunScored(benchmark::State& state, Scores kind) {
 
 // The floor: the same file read through the same reader, and the same CSV written (the
 // header and, for each row, its id and thirty numbers' text), with nothing computed.
-void RunFloor(benchmark::State& state, Scores kind) {
-    const std::string& cases = Cases(kind);
+void runFloor(benchmark::State& state, Scores kind) {
+    const std::string& cases = casesOf(kind);
     NullOutput output;
     const std::string numbers =
         ",100,94,106,50.00,34.75,65.25,85,77,93,15.87,6.44,31.51,115,108,122,84.13,69.84,93.06,"
@@ -116,10 +116,10 @@ void RunFloor(benchmark::State& state, Scores kind) {
     for ([[maybe_unused]] auto _ : state) {
         std::FILE* input = fmemopen(const_cast<char*>(cases.data()), cases.size(), "r");
         CsvRecordReader reader(input, "cases");
-        std::string buffer = CsvHeader(ShortNamesOf(TolvaneProfile())) + '\n';
-        reader.Next();  // the header
-        while (const CsvRecord* record = reader.Next()) {
-            buffer += CsvField(record->Fields[0]);
+        std::string buffer = csvHeader(shortNamesOf(tolvaneProfile())) + '\n';
+        reader.next();  // the header
+        while (const CsvRecord* record = reader.next()) {
+            buffer += csvField(record->fields[0]);
             buffer += numbers;
             buffer += '\n';
             if (buffer.size() >= (1 << 16)) {
@@ -143,7 +143,7 @@ enum class Layout {
 
 // Writes the cases to `fd` laid out so, a piece at a time: a copy of the whole would raise
 // this process's peak, which the spawned program's counts.
-bool WriteLaid(int fd, const std::string& cases, Layout layout) {
+bool writeLaid(int fd, const std::string& cases, Layout layout) {
     constexpr std::size_t Piece = 1 << 16;
     std::string piece;
     const auto flush = [&] {
@@ -181,14 +181,14 @@ bool WriteLaid(int fd, const std::string& cases, Layout layout) {
 // The program's own peak resident memory while it scores a file of `rows` cases, laid out
 // as `layout` says, from its standard input into /dev/null. The refused wide line makes
 // the run's status 1.
-void PeakMemory(benchmark::State& state) {
+void peakMemory(benchmark::State& state) {
     const auto rows = static_cast<int>(state.range(0));
     const auto layout = static_cast<Layout>(state.range(1));
     const int expectedStatus = layout == Layout::WideLine ? 1 : 0;
     char path[] = "/tmp/cases-XXXXXX";
     const int fd = ::mkstemp(path);
     {
-        if (!WriteLaid(fd, GeneratedCases(rows, Scores::OneDecimal), layout)) {
+        if (!writeLaid(fd, generatedCases(rows, Scores::OneDecimal), layout)) {
             state.SkipWithError("cannot write the cases");
         }
     }
@@ -233,7 +233,7 @@ void PeakMemory(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("BM_PeakMemory", PeakMemory)
+    benchmark::RegisterBenchmark("BM_PeakMemory", peakMemory)
         ->ArgNames({"rows", "layout"})
         ->Args({1000, static_cast<int>(Layout::LineFeeds)})
         ->Args({1000000, static_cast<int>(Layout::LineFeeds)})
@@ -249,16 +249,16 @@ int main(int argc, char** argv) {
         for (const auto& [name, kind] :
              {std::pair{"whole", Scores::Whole}, std::pair{"one_decimal", Scores::OneDecimal}}) {
             benchmark::RegisterBenchmark(("BM_FloorCsvToCsv/" + std::string(name) + suffix).c_str(),
-                                         RunFloor, kind)
+                                         runFloor, kind)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
             benchmark::RegisterBenchmark(("BM_ScoreCsvToCsv/" + std::string(name) + suffix).c_str(),
-                                         RunScored, kind)
+                                         runScored, kind)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
         }
     }
-    benchmark::RegisterBenchmark("BM_ScoreCsvToCsv/all_distinct_9000_rows", RunScored,
+    benchmark::RegisterBenchmark("BM_ScoreCsvToCsv/all_distinct_9000_rows", runScored,
                                  Scores::AllDistinct)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

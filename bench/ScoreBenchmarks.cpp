@@ -32,29 +32,29 @@ void BM_NormalCdfTypical(benchmark::State& state) {
     const double xs[] = {-1.96, -0.6, 0.5, 1.0, 2.0, 3.0};
     std::size_t i = 0;
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(NormalCdf(xs[i++ % std::size(xs)]));
+        benchmark::DoNotOptimize(normalCdf(xs[i++ % std::size(xs)]));
     }
 }
 BENCHMARK(BM_NormalCdfTypical);
 
 void BM_NormalCdfTwentyStages(benchmark::State& state) {
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(NormalCdf(100000));
+        benchmark::DoNotOptimize(normalCdf(100000));
     }
 }
 BENCHMARK(BM_NormalCdfTwentyStages)->Unit(benchmark::kMillisecond);
 
-std::vector<std::string> ComputeReport(const ScaleProfile& profile) {
+std::vector<std::string> computeReport(const ScaleProfile& profile) {
     const std::vector<std::string> texts = {"100", "85", "115", "70", "130"};
-    const auto validated = ValidateScoreFields(texts, profile, '.');
+    const auto validated = validateScoreFields(texts, profile, '.');
     const ResultArray results =
-        ComputeIndexResults(std::get<ScoreArray>(validated), profile).Results;
-    return ResultsReportLines({profile, results, "User's Notes:", {"a note"}, true, '.'});
+        computeIndexResults(std::get<ScoreArray>(validated), profile).results;
+    return resultsReportLines({profile, results, "User's Notes:", {"a note"}, true, '.'});
 }
 
 void BM_WholeCompute(benchmark::State& state) {
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(ComputeReport(TolvaneProfile()));
+        benchmark::DoNotOptimize(computeReport(tolvaneProfile()));
     }
 }
 BENCHMARK(BM_WholeCompute);
@@ -64,7 +64,7 @@ void BM_AppendReportToThousand(benchmark::State& state) {
     FakePrinter printer;
     QWidget worksheet;
     ResultsViewer viewer(prompts, printer, worksheet);
-    const std::vector<std::string> report = ComputeReport(TolvaneProfile());
+    const std::vector<std::string> report = computeReport(tolvaneProfile());
     for (int i = 0; i < 1000; ++i) {
         viewer.appendLines(report);
     }
@@ -81,10 +81,10 @@ void BM_ComputeThroughTheWindows(benchmark::State& state) {
     FakePrompts prompts;
     FakePrinter printer;
     const QTemporaryDir entries;
-    ProgramWindows windows(TolvaneProfile(), prompts, printer, entries.path().toStdString(), [] {});
+    ProgramWindows windows(tolvaneProfile(), prompts, printer, entries.path().toStdString(), [] {});
     WorksheetWindow& worksheet = windows.worksheet();
     ResultsViewer& viewer = windows.viewer();
-    const std::vector<std::string> report = ComputeReport(TolvaneProfile());
+    const std::vector<std::string> report = computeReport(tolvaneProfile());
     for (int64_t i = 0; i < state.range(0); ++i) {
         viewer.appendLines(report);
     }
@@ -121,7 +121,7 @@ BENCHMARK(BM_ComputeThroughTheWindows)
 void BM_PasteIntoNotes(benchmark::State& state) {
     FakePrompts prompts;
     const QTemporaryDir entries;
-    WorksheetWindow worksheet(TolvaneProfile(), prompts, entries.path().toStdString());
+    WorksheetWindow worksheet(tolvaneProfile(), prompts, entries.path().toStdString());
     worksheet.show();
     auto* notes = worksheet.findChild<QPlainTextEdit*>(QStringLiteral("notesEdit"));
     notes->setFocus();
@@ -144,15 +144,15 @@ BENCHMARK(BM_PasteIntoNotes)
 // A results viewer shown on its own, its text box focused, as the viewer benchmarks use it.
 struct ShownViewer {
     ShownViewer() {
-        Viewer.show();
-        Results->setFocus();
+        viewer.show();
+        results->setFocus();
     }
 
-    FakePrompts Prompts;
-    FakePrinter Printer;
-    QWidget Worksheet;
-    ResultsViewer Viewer{Prompts, Printer, Worksheet};
-    QPlainTextEdit* Results = Viewer.findChild<QPlainTextEdit*>(QStringLiteral("resultsEdit"));
+    FakePrompts prompts;
+    FakePrinter printer;
+    QWidget worksheet;
+    ResultsViewer viewer{prompts, printer, worksheet};
+    QPlainTextEdit* results = viewer.findChild<QPlainTextEdit*>(QStringLiteral("resultsEdit"));
 };
 
 // Ctrl+V into the empty viewer with `state.range(0)` bytes of one unbroken word on the
@@ -160,8 +160,8 @@ struct ShownViewer {
 // with the paste, but no more than in proportion.
 void BM_PasteIntoViewer(benchmark::State& state) {
     ShownViewer shown;
-    ResultsViewer& viewer = shown.Viewer;
-    QPlainTextEdit* results = shown.Results;
+    ResultsViewer& viewer = shown.viewer;
+    QPlainTextEdit* results = shown.results;
     const QString word(static_cast<qsizetype>(state.range(0)), QLatin1Char('w'));
     QApplication::clipboard()->setText(word);
     for ([[maybe_unused]] auto _ : state) {
@@ -183,7 +183,7 @@ BENCHMARK(BM_PasteIntoViewer)
 // word, and the box drawn after it: the time must not grow with the word.
 void BM_KeyAfterLongWordInViewer(benchmark::State& state) {
     ShownViewer shown;
-    QPlainTextEdit* results = shown.Results;
+    QPlainTextEdit* results = shown.results;
     QApplication::clipboard()->setText(
         QString(static_cast<qsizetype>(state.range(0)), QLatin1Char('w')));
     QTest::keyClick(results, Qt::Key_V, Qt::ControlModifier);
@@ -202,16 +202,16 @@ BENCHMARK(BM_KeyAfterLongWordInViewer)
 // The viewer's text as a PDF document, with `state.range(0)` reports in it: the pages as
 // printed, laid out and written.
 void BM_ExportReportsAsPdf(benchmark::State& state) {
-    const std::vector<std::string> report = ComputeReport(TolvaneProfile());
+    const std::vector<std::string> report = computeReport(tolvaneProfile());
     std::string text;
     for (int64_t i = 0; i < state.range(0); ++i) {
         for (const std::string& line : report) {
             text += line + '\n';
         }
     }
-    const QPageLayout layout = DocumentPageLayout(std::nullopt);
+    const QPageLayout layout = documentPageLayout(std::nullopt);
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(TextAsPdf(text, TolvaneProfile().ProgramTitle, layout));
+        benchmark::DoNotOptimize(textAsPdf(text, tolvaneProfile().programTitle, layout));
     }
 }
 BENCHMARK(BM_ExportReportsAsPdf)

@@ -23,17 +23,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MillisecondsSince(Clock::time_point start) {
+double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // Whole numbers and milliseconds as text, without the C library's locale.
-std::string DecimalText(long value) {
+std::string decimalText(long value) {
     char digits[24];
     return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-std::string MillisecondsText(double value) {
+std::string millisecondsText(double value) {
     char digits[32];
     const auto written =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
@@ -41,8 +41,8 @@ std::string MillisecondsText(double value) {
 }
 
 // The process's high-water mark of resident memory, in kilobytes; -1 when unknown.
-long PeakRssKb(pid_t pid) {
-    std::ifstream status("/proc/" + DecimalText(pid) + "/status");
+long peakRssKb(pid_t pid) {
+    std::ifstream status("/proc/" + decimalText(pid) + "/status");
     constexpr std::string_view Key = "VmHWM:";
     for (std::string line; std::getline(status, line);) {
         if (line.rfind(Key, 0) != 0) {
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     double mappedMs = -1;
     double frameMs = -1;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    while (frameMs < 0 && MillisecondsSince(start) < 30000) {
+    while (frameMs < 0 && millisecondsSince(start) < 30000) {
         if (XPending(display) == 0) {
             poll(&connection, 1, 100);
             continue;
@@ -104,13 +104,13 @@ int main(int argc, char** argv) {
             XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
         } else if (event.type == MapNotify && mapped == 0) {
             mapped = event.xmap.window;
-            mappedMs = MillisecondsSince(start);
+            mappedMs = millisecondsSince(start);
         } else if (event.type == damageEvent + XDamageNotify && mapped != 0 &&
                    reinterpret_cast<XDamageNotifyEvent*>(&event)->drawable == mapped) {
-            frameMs = MillisecondsSince(start);
+            frameMs = millisecondsSince(start);
         }
     }
-    const long peakKb = PeakRssKb(pid);
+    const long peakKb = peakRssKb(pid);
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         std::cerr << "startup_probe: " << argv[1] << " drew no window within 30 s\n";
         return 1;
     }
-    std::cout << MillisecondsText(mappedMs) << ' ' << MillisecondsText(frameMs) << ' '
-              << DecimalText(peakKb) << '\n';
+    std::cout << millisecondsText(mappedMs) << ' ' << millisecondsText(frameMs) << ' '
+              << decimalText(peakKb) << '\n';
     return 0;
 }

@@ -16,14 +16,14 @@
 
 namespace {
 
-void CheckJsonLines(std::string_view output) {
+void checkJsonLines(std::string_view output) {
     while (!output.empty()) {
         const std::size_t end = output.find('\n');
         if (end == std::string_view::npos) {
             std::abort();  // every line ends
         }
         const std::string_view line = output.substr(0, end);
-        if (!line.starts_with("{\"id\":") || !line.ends_with('}') || !IsValidUtf8(line)) {
+        if (!line.starts_with("{\"id\":") || !line.ends_with('}') || !isValidUtf8(line)) {
             std::abort();
         }
         for (const char c : line) {
@@ -53,18 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input == nullptr) {
         std::abort();
     }
-    const BatchSettings settings{TolvaneProfile(), format, style, '.', "fuzz", "input"};
+    const BatchSettings settings{tolvaneProfile(), format, style, '.', "fuzz", "input"};
     std::string output;
     std::ostringstream errors;
     try {
-        ScoreBatch(
+        scoreBatch(
             input, settings, [&](const std::string& bytes) { output += bytes; }, errors);
     } catch (const BatchStopped&) {
     } catch (const IoError&) {
     }
     std::fclose(input);
     if (format == BatchFormat::JsonLines) {
-        CheckJsonLines(output);
+        checkJsonLines(output);
     }
     if (format == BatchFormat::Csv && !output.empty() &&
         !output.starts_with("id,VCI,VCI_lower,VCI_upper,VCI_pr,")) {

@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int decimals = data[9] % (MaxFormatDecimals + 1);
     const char separator = (data[10] & 1) != 0 ? ',' : '.';
 
-    const std::string fixed = FormatFixed(value, width, decimals, separator);
+    const std::string fixed = formatFixed(value, width, decimals, separator);
     if (static_cast<int>(fixed.size()) < width) {
         std::abort();  // never narrower than its width
     }
-    const std::string general = FormatGeneral(value, width, 6, separator);
+    const std::string general = formatGeneral(value, width, 6, separator);
     if (static_cast<int>(general.size()) < width) {
         std::abort();
     }

@@ -11,7 +11,7 @@ namespace {
 
 // The parser's grammar, stated independently: blanks anywhere, a minus only first, at
 // most one point, digits; nothing else.
-bool Acceptable(const std::string& text) {
+bool acceptable(const std::string& text) {
     if (text.empty()) {
         return false;
     }
@@ -37,18 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const ParsedField parsed = ParseFieldValue(text, "Caption:");
+    const ParsedField parsed = parseFieldValue(text, "Caption:");
 
-    if (parsed.InputErrorFlag == Acceptable(text)) {
+    if (parsed.inputErrorFlag == acceptable(text)) {
         std::abort();  // accepted a malformed text or refused a good one
     }
-    if (parsed.Message.empty() == parsed.InputErrorFlag) {
+    if (parsed.message.empty() == parsed.inputErrorFlag) {
         std::abort();  // a message for a refusal, none otherwise
     }
-    if (parsed.InputErrorFlag) {
+    if (parsed.inputErrorFlag) {
         return 0;
     }
-    if (std::isnan(parsed.Value)) {
+    if (std::isnan(parsed.value)) {
         std::abort();
     }
     const bool digitsOnly = text.find_first_not_of("0123456789") == std::string::npos;
@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         double spelled = 0;
         std::from_chars(text.data(), text.data() + text.size(), spelled);
         if (size <= 15) {
-            if (parsed.Value != spelled) {
+            if (parsed.value != spelled) {
                 std::abort();  // up to 15 digits every step is exact
             }
-        } else if (std::fabs(parsed.Value - spelled) > std::fabs(spelled) * size * 0x1p-52) {
+        } else if (std::fabs(parsed.value - spelled) > std::fabs(spelled) * size * 0x1p-52) {
             std::abort();  // one rounding a digit at most
         }
     }

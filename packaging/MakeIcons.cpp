@@ -14,22 +14,22 @@
 
 namespace {
 
-const ScaleProfile* ProfileNamed(const QString& program) {
+const ScaleProfile* profileNamed(const QString& program) {
     if (program == QLatin1String("tolvane")) {
-        return &TolvaneProfile();
+        return &tolvaneProfile();
     }
     if (program == QLatin1String("merrowin")) {
-        return &MerrowinProfile();
+        return &merrowinProfile();
     }
     return nullptr;
 }
 
-QColor Colour(const ScaleProfile& profile) {
-    return QColor::fromRgb(profile.IconColour);
+QColor colour(const ScaleProfile& profile) {
+    return QColor::fromRgb(profile.iconColour);
 }
 
-QChar Letter(const ScaleProfile& profile) {
-    return QLatin1Char(profile.IconLetter);
+QChar letter(const ScaleProfile& profile) {
+    return QLatin1Char(profile.iconLetter);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     constexpr int Grid = 32;  // the drawing's own size
     for (int i = 3; i < argc; ++i) {
         const QStringList pair = QString::fromLocal8Bit(argv[i]).split(QLatin1Char('='));
-        const ScaleProfile* profile = pair.size() == 2 ? ProfileNamed(pair[1]) : nullptr;
+        const ScaleProfile* profile = pair.size() == 2 ? profileNamed(pair[1]) : nullptr;
         if (profile == nullptr) {
             std::cerr << "not an icon name and a program: " << argv[i] << "\n";
             return 2;
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         svg.setViewBox(QRect(0, 0, Grid, Grid));
         svg.setTitle(name);
         QPainter painter(&svg);
-        PaintProgramIcon(painter, Grid, Colour(*profile), Letter(*profile));
+        paintProgramIcon(painter, Grid, colour(*profile), letter(*profile));
         painter.end();
 
         for (const QString& sizeText : sizes) {
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
             QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter pixels(&image);
-            PaintProgramIcon(pixels, size, Colour(*profile), Letter(*profile));
+            paintProgramIcon(pixels, size, colour(*profile), letter(*profile));
             pixels.end();
             if (!QDir().mkpath(folder) ||
                 !image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) {

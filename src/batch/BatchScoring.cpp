@@ -18,13 +18,13 @@ constexpr std::size_t OutputChunk = 1 << 16;  // bytes gathered before each writ
 
 // Where a row's id and scores stand; columns counted from 0.
 struct ColumnLayout {
-    std::optional<std::size_t> Id;
-    std::vector<std::size_t> Scores;  // one for each of the profile's fields
+    std::optional<std::size_t> id;
+    std::vector<std::size_t> scores;  // one for each of the profile's fields
 };
 
 // A field without the blanks and tabs around it, which are the file's layout, not its
 // content: the one rule for a header's names and a row's scores.
-std::string Trimmed(const std::string& text) {
+std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) {
         return {};
@@ -32,7 +32,7 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::string Lowered(std::string text) {
+std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
         return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     });
@@ -42,78 +42,78 @@ std::string Lowered(std::string text) {
 // A score's text as the worksheet's field would hold it: without the layout around it,
 // and a comma typed there enters a point, so a decimal comma reads as one where the comma
 // does not part the fields.
-std::string ScoreText(const std::string& field, char delimiter) {
-    std::string text = Trimmed(field);
+std::string scoreText(const std::string& field, char delimiter) {
+    std::string text = trimmed(field);
     if (delimiter != ',') {
         std::replace(text.begin(), text.end(), ',', '.');
     }
     return text;
 }
 
-bool IsNumber(const std::string& field, char delimiter) {
-    const std::string text = ScoreText(field, delimiter);
+bool isNumber(const std::string& field, char delimiter) {
+    const std::string text = scoreText(field, delimiter);
     if (text.find_first_of("0123456789") == std::string::npos) {
         return false;
     }
-    return !ParseFieldValue(text, "").InputErrorFlag;
+    return !parseFieldValue(text, "").inputErrorFlag;
 }
 
-bool NamesAColumn(const std::string& field, const IndexNames& names) {
-    const std::string name = Lowered(Trimmed(field));
+bool namesAColumn(const std::string& field, const IndexNames& names) {
+    const std::string name = lowered(trimmed(field));
     return name == "id" || std::any_of(names.begin(), names.end(), [&](const std::string& index) {
-               return name == Lowered(index);
+               return name == lowered(index);
            });
 }
 
 // The first record is a header when it names a column, or when no field of it is a number.
 // Otherwise it is the first case: a score for each field, or an id and the scores.
-std::optional<ColumnLayout> HeaderlessLayout(const CsvRecord& first, const IndexNames& names,
+std::optional<ColumnLayout> headerlessLayout(const CsvRecord& first, const IndexNames& names,
                                              char delimiter) {
-    const auto fields = first.Fields.begin();
-    const auto end = fields + static_cast<std::ptrdiff_t>(first.FieldCount);
-    const auto namesAColumn = [&](const std::string& field) { return NamesAColumn(field, names); };
-    const auto isNumber = [&](const std::string& field) { return IsNumber(field, delimiter); };
-    if (std::any_of(fields, end, namesAColumn) || std::none_of(fields, end, isNumber)) {
+    const auto fields = first.fields.begin();
+    const auto end = fields + static_cast<std::ptrdiff_t>(first.fieldCount);
+    const auto columnName = [&](const std::string& field) { return namesAColumn(field, names); };
+    const auto number = [&](const std::string& field) { return isNumber(field, delimiter); };
+    if (std::any_of(fields, end, columnName) || std::none_of(fields, end, number)) {
         return std::nullopt;
     }
-    const bool withId = first.FieldCount > names.size();
+    const bool withId = first.fieldCount > names.size();
     ColumnLayout layout;
     const std::size_t offset = withId ? 1 : 0;
     if (withId) {
-        layout.Id = 0;
+        layout.id = 0;
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
-        layout.Scores.push_back(offset + i);
+        layout.scores.push_back(offset + i);
     }
     return layout;
 }
 
 // A column the header names a second time: which one the rows meant cannot be told.
-[[noreturn]] void NamedTwice(const CsvRecord& header, const BatchSettings& settings,
+[[noreturn]] void namedTwice(const CsvRecord& header, const BatchSettings& settings,
                              const std::string& name, std::size_t first, std::size_t second) {
-    throw BatchStopped(settings.SourceName + ":" + std::to_string(header.Line) +
+    throw BatchStopped(settings.sourceName + ":" + std::to_string(header.line) +
                        ": the header names " + name + " twice, in column " +
                        std::to_string(first + 1) + " and in column " + std::to_string(second + 1) +
                        " (each column may stand once)");
 }
 
-ColumnLayout HeaderLayout(const CsvRecord& header, const BatchSettings& settings) {
-    const IndexNames names = ShortNamesOf(settings.Profile);
+ColumnLayout headerLayout(const CsvRecord& header, const BatchSettings& settings) {
+    const IndexNames names = shortNamesOf(settings.profile);
     std::vector<std::optional<std::size_t>> found(names.size());
     ColumnLayout layout;
-    layout.Scores.resize(names.size());
-    for (std::size_t column = 0; column < header.FieldCount; ++column) {
-        const std::string name = Lowered(Trimmed(header.Fields[column]));
+    layout.scores.resize(names.size());
+    for (std::size_t column = 0; column < header.fieldCount; ++column) {
+        const std::string name = lowered(trimmed(header.fields[column]));
         if (name == "id") {
-            if (layout.Id) {
-                NamedTwice(header, settings, "id", *layout.Id, column);
+            if (layout.id) {
+                namedTwice(header, settings, "id", *layout.id, column);
             }
-            layout.Id = column;
+            layout.id = column;
         }
         for (std::size_t i = 0; i < found.size(); ++i) {
-            if (name == Lowered(names[i])) {
+            if (name == lowered(names[i])) {
                 if (found[i]) {
-                    NamedTwice(header, settings, names[i], *found[i], column);
+                    namedTwice(header, settings, names[i], *found[i], column);
                 }
                 found[i] = column;
             }
@@ -124,7 +124,7 @@ ColumnLayout HeaderLayout(const CsvRecord& header, const BatchSettings& settings
         if (!found[i]) {
             missing += (missing.empty() ? "" : ", ") + names[i];
         } else {
-            layout.Scores[i] = *found[i];
+            layout.scores[i] = *found[i];
         }
     }
     if (!missing.empty()) {
@@ -132,7 +132,7 @@ ColumnLayout HeaderLayout(const CsvRecord& header, const BatchSettings& settings
         for (std::size_t i = 0; i < names.size(); ++i) {
             all += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
         }
-        throw BatchStopped(settings.SourceName + ":" + std::to_string(header.Line) +
+        throw BatchStopped(settings.sourceName + ":" + std::to_string(header.line) +
                            ": the header has no column " + missing + " (it needs " + all +
                            ", and may have id)");
     }
@@ -144,14 +144,14 @@ public:
     explicit BatchWriter(const std::function<void(const std::string&)>& write) : m_write(write) {
         m_buffer.reserve(OutputChunk + OutputChunk / 4);
     }
-    std::string& Buffer() { return m_buffer; }
-    void LineEnded() {
+    std::string& buffer() { return m_buffer; }
+    void lineEnded() {
         m_buffer += '\n';
         if (m_buffer.size() >= OutputChunk) {
-            Flush();
+            flush();
         }
     }
-    void Flush() {
+    void flush() {
         if (!m_buffer.empty()) {
             m_write(m_buffer);
             m_buffer.clear();
@@ -170,81 +170,81 @@ public:
           m_writer(writer),
           m_errors(errors),
           m_scorer(
-              settings.Profile, settings.Style,
-              settings.Format == BatchFormat::JsonLines ? JsonIndexFragment : CsvIndexFragment) {}
+              settings.profile, settings.style,
+              settings.format == BatchFormat::JsonLines ? jsonIndexFragment : csvIndexFragment) {}
 
     // True when the row was scored.
-    bool Row(const CsvRecord& record, const ColumnLayout& layout, char delimiter) {
-        if (!record.Refusal.empty()) {
-            Tell(record.Line, record.Refusal);
+    bool row(const CsvRecord& record, const ColumnLayout& layout, char delimiter) {
+        if (!record.refusal.empty()) {
+            tell(record.line, record.refusal);
             return false;
         }
-        const std::string id = layout.Id && *layout.Id < record.FieldCount
-                                   ? record.Fields[*layout.Id]
-                                   : std::to_string(record.Line);
+        const std::string id = layout.id && *layout.id < record.fieldCount
+                                   ? record.fields[*layout.id]
+                                   : std::to_string(record.line);
         // JSON's strings are Unicode text: bytes that are not UTF-8 cannot be written as
         // one, and a replacement character would lose the id's own bytes.
-        if (m_settings.Format == BatchFormat::JsonLines && !IsValidUtf8(id)) {
-            Tell(record.Line, "column " + std::to_string(*layout.Id + 1) +
+        if (m_settings.format == BatchFormat::JsonLines && !isValidUtf8(id)) {
+            tell(record.line, "column " + std::to_string(*layout.id + 1) +
                                   " (id): the id is not UTF-8 text, which a JSON line cannot hold");
             return false;
         }
         std::vector<std::string>& texts = m_texts;
-        texts.resize(layout.Scores.size());
+        texts.resize(layout.scores.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const std::size_t column = layout.Scores[i];
-            texts[i] = column < record.FieldCount ? ScoreText(record.Fields[column], delimiter)
+            const std::size_t column = layout.scores[i];
+            texts[i] = column < record.fieldCount ? scoreText(record.fields[column], delimiter)
                                                   : std::string();
         }
         const auto checked =
-            CheckCaseScores(texts, m_settings.Profile, m_settings.DecimalSeparator);
+            checkCaseScores(texts, m_settings.profile, m_settings.decimalSeparator);
         if (const auto* fault = std::get_if<FieldFault>(&checked)) {
-            const auto field = static_cast<std::size_t>(fault->Field);
-            Tell(record.Line, "column " + std::to_string(layout.Scores[field] + 1) + " (" +
-                                  m_settings.Profile.Indexes[field].ShortName +
-                                  "): " + OneLineMessage(fault->Message));
+            const auto field = static_cast<std::size_t>(fault->field);
+            tell(record.line, "column " + std::to_string(layout.scores[field] + 1) + " (" +
+                                  m_settings.profile.indexes[field].shortName +
+                                  "): " + oneLineMessage(fault->message));
             return false;
         }
-        const CaseScorer::Scored& scored = m_scorer.Score(std::get<ScoreArray>(checked));
-        for (const std::string& notice : scored.Notices) {
-            Tell(record.Line, OneLineMessage(notice));
+        const CaseScorer::Scored& scored = m_scorer.score(std::get<ScoreArray>(checked));
+        for (const std::string& notice : scored.notices) {
+            tell(record.line, oneLineMessage(notice));
         }
-        Write(id, scored);
+        write(id, scored);
         return true;
     }
 
 private:
-    void Tell(std::size_t line, const std::string& message) {
-        m_errors << m_settings.ProgramName << ": " << m_settings.SourceName << ':' << line << ": "
+    void tell(std::size_t line, const std::string& message) {
+        m_errors << m_settings.programName << ": " << m_settings.sourceName << ':' << line << ": "
                  << message << '\n';
     }
 
-    void Write(const std::string& id, const CaseScorer::Scored& scored) {
-        std::string& out = m_writer.Buffer();
-        switch (m_settings.Format) {
+    void write(const std::string& id, const CaseScorer::Scored& scored) {
+        std::string& out = m_writer.buffer();
+        switch (m_settings.format) {
             case BatchFormat::Csv:
-                out += CsvField(id);
-                for (const std::string* fragment : scored.Fragments) {
+                out += csvField(id);
+                for (const std::string* fragment : scored.fragments) {
                     out += *fragment;
                 }
-                m_writer.LineEnded();
+                m_writer.lineEnded();
                 break;
             case BatchFormat::JsonLines:
                 out += "{\"id\":";
-                out += JsonString(id);
-                for (const std::string* fragment : scored.Fragments) {
+                out += jsonString(id);
+                for (const std::string* fragment : scored.fragments) {
                     out += *fragment;
                 }
                 out += '}';
-                m_writer.LineEnded();
+                m_writer.lineEnded();
                 break;
             case BatchFormat::Report: {
                 const ReportInput input{
-                    m_settings.Profile,         scored.Results, {}, {}, m_reportWritten,
-                    m_settings.DecimalSeparator};
-                for (const std::string& line : ResultsReportLines(input)) {
+                    m_settings.profile,         scored.results, {}, {}, m_reportWritten,
+                    m_settings.decimalSeparator};
+                for (const std::string& line : resultsReportLines(input)) {
                     out += line;
-                    m_writer.LineEnded();
+                    m_writer.lineEnded();
                 }
                 m_reportWritten = true;
                 break;
@@ -262,42 +262,42 @@ private:
 
 }  // namespace
 
-bool ScoreBatch(std::FILE* input, const BatchSettings& settings,
+bool scoreBatch(std::FILE* input, const BatchSettings& settings,
                 const std::function<void(const std::string&)>& write, std::ostream& errors) {
-    CsvRecordReader reader(input, settings.SourceName);
-    const CsvRecord* first = reader.Next();
+    CsvRecordReader reader(input, settings.sourceName);
+    const CsvRecord* first = reader.next();
     if (first == nullptr) {
-        throw BatchStopped(settings.SourceName + ": the file holds no cases (it is empty)");
+        throw BatchStopped(settings.sourceName + ": the file holds no cases (it is empty)");
     }
-    if (!first->Refusal.empty()) {
+    if (!first->refusal.empty()) {
         // The first row names the columns, or is the first case: without it no row's
         // columns are known.
-        throw BatchStopped(settings.SourceName + ":" + std::to_string(first->Line) + ": " +
-                           first->Refusal + "; the first row decides the columns");
+        throw BatchStopped(settings.sourceName + ":" + std::to_string(first->line) + ": " +
+                           first->refusal + "; the first row decides the columns");
     }
-    const char delimiter = reader.Delimiter();
+    const char delimiter = reader.delimiter();
     const std::optional<ColumnLayout> headerless =
-        HeaderlessLayout(*first, ShortNamesOf(settings.Profile), delimiter);
-    const ColumnLayout layout = headerless ? *headerless : HeaderLayout(*first, settings);
+        headerlessLayout(*first, shortNamesOf(settings.profile), delimiter);
+    const ColumnLayout layout = headerless ? *headerless : headerLayout(*first, settings);
 
     BatchWriter writer(write);
-    if (settings.Format == BatchFormat::Csv) {
-        writer.Buffer() += CsvHeader(ShortNamesOf(settings.Profile));
-        writer.LineEnded();
+    if (settings.format == BatchFormat::Csv) {
+        writer.buffer() += csvHeader(shortNamesOf(settings.profile));
+        writer.lineEnded();
     }
     BatchRun run(settings, writer, errors);
     bool allScored = true;
     if (headerless) {
-        allScored = run.Row(*first, layout, delimiter);
+        allScored = run.row(*first, layout, delimiter);
     }
     try {
-        while (const CsvRecord* record = reader.Next()) {
-            allScored = run.Row(*record, layout, delimiter) && allScored;
+        while (const CsvRecord* record = reader.next()) {
+            allScored = run.row(*record, layout, delimiter) && allScored;
         }
     } catch (const IoError&) {
-        writer.Flush();  // the rows scored before the input failed go out, in order
+        writer.flush();  // the rows scored before the input failed go out, in order
         throw;
     }
-    writer.Flush();
+    writer.flush();
     return allScored;
 }

@@ -19,12 +19,12 @@
 enum class BatchFormat { Csv, JsonLines, Report };
 
 struct BatchSettings {
-    const ScaleProfile& Profile;  // its indexes' short names name the columns
-    BatchFormat Format = BatchFormat::Csv;
-    NumberStyle Style = NumberStyle::Rounded;
-    char DecimalSeparator = '.';  // the report's and the range messages'
-    std::string ProgramName;      // the start of each message ("tolvane")
-    std::string SourceName;       // the input as messages name it
+    const ScaleProfile& profile;  // its indexes' short names name the columns
+    BatchFormat format = BatchFormat::Csv;
+    NumberStyle style = NumberStyle::Rounded;
+    char decimalSeparator = '.';  // the report's and the range messages'
+    std::string programName;      // the start of each message ("tolvane")
+    std::string sourceName;       // the input as messages name it
 };
 
 // A fault that stops the whole file (empty, a header without the indexes, a first row
@@ -37,5 +37,5 @@ public:
 // Scores every case of `input`, writing the output through `write` (in pieces, in order)
 // and the rows' faults to `errors`. True when every row was scored. Throws BatchStopped,
 // or IoError when the input cannot be read or the output written.
-bool ScoreBatch(std::FILE* input, const BatchSettings& settings,
+bool scoreBatch(std::FILE* input, const BatchSettings& settings,
                 const std::function<void(const std::string&)>& write, std::ostream& errors);

@@ -15,7 +15,7 @@ namespace {
 constexpr int WholeDecimals = 0;  // the report's "%6.0f" and "%3.0f": score and limits
 constexpr int RankDecimals = 2;   // the report's "%13.2f" and "%6.2f": the ranks
 
-std::string ShortestText(double value) {
+std::string shortestText(double value) {
     char digits[32];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
     return std::string(digits, written.ptr);
@@ -23,25 +23,25 @@ std::string ShortestText(double value) {
 
 }  // namespace
 
-IndexNames ShortNamesOf(const ScaleProfile& profile) {
+IndexNames shortNamesOf(const ScaleProfile& profile) {
     IndexNames names;
-    for (const BatteryIndex& index : profile.Indexes) {
-        names.push_back(index.ShortName);
+    for (const BatteryIndex& index : profile.indexes) {
+        names.push_back(index.shortName);
     }
     return names;
 }
 
-std::variant<ScoreArray, FieldFault> CheckCaseScores(const std::vector<std::string>& texts,
+std::variant<ScoreArray, FieldFault> checkCaseScores(const std::vector<std::string>& texts,
                                                      const ScaleProfile& profile,
                                                      char decimalSeparator) {
-    auto validated = ValidateScoreFields(texts, profile, decimalSeparator);
+    auto validated = validateScoreFields(texts, profile, decimalSeparator);
     const auto* rejected = std::get_if<FieldFault>(&validated);
     // A score field takes no more than its six characters: a longer score is refused at its
     // place in the worksheet's order, with the field's own message. Blanks around it are the
     // file's layout, not typed.
-    const std::size_t checked = std::min(texts.size(), profile.Indexes.size());
+    const std::size_t checked = std::min(texts.size(), profile.indexes.size());
     for (std::size_t i = 0;
-         i < checked && (rejected == nullptr || i < static_cast<std::size_t>(rejected->Field));
+         i < checked && (rejected == nullptr || i < static_cast<std::size_t>(rejected->field));
          ++i) {
         const std::string& text = texts[i];
         const std::size_t first = text.find_first_not_of(' ');
@@ -49,23 +49,23 @@ std::variant<ScoreArray, FieldFault> CheckCaseScores(const std::vector<std::stri
         const std::string_view typed = first == std::string::npos
                                            ? std::string_view()
                                            : std::string_view(text).substr(first, last - first + 1);
-        if (std::optional<std::string> tooLong = CheckScoreLength(typed)) {
+        if (std::optional<std::string> tooLong = checkScoreLength(typed)) {
             return FieldFault{static_cast<int>(i), std::move(*tooLong)};
         }
     }
     return validated;
 }
 
-std::array<std::string, 6> IndexValueTexts(const IndexResult& result, NumberStyle style) {
-    const std::array<double, 6> values = {result.Score,        result.LowerLimit,
-                                          result.UpperLimit,   result.PercentileRank,
-                                          result.LowerLimitPR, result.UpperLimitPR};
+std::array<std::string, 6> indexValueTexts(const IndexResult& result, NumberStyle style) {
+    const std::array<double, 6> values = {result.score,        result.lowerLimit,
+                                          result.upperLimit,   result.percentileRank,
+                                          result.lowerLimitPr, result.upperLimitPr};
     std::array<std::string, 6> texts;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (style == NumberStyle::Unrounded) {
-            texts[i] = ShortestText(values[i]);
+            texts[i] = shortestText(values[i]);
         } else {
-            texts[i] = FormatFixed(values[i], 0, i < 3 ? WholeDecimals : RankDecimals, '.');
+            texts[i] = formatFixed(values[i], 0, i < 3 ? WholeDecimals : RankDecimals, '.');
         }
     }
     return texts;
@@ -73,36 +73,36 @@ std::array<std::string, 6> IndexValueTexts(const IndexResult& result, NumberStyl
 
 CaseScorer::CaseScorer(const ScaleProfile& profile, NumberStyle style, Fragment fragment)
     : m_profile(profile),
-      m_names(ShortNamesOf(profile)),
+      m_names(shortNamesOf(profile)),
       m_style(style),
       m_fragment(fragment),
-      m_kept(profile.Indexes.size()),
-      m_unkept(profile.Indexes.size()) {
-    m_scored.Results.resize(profile.Indexes.size());
-    m_scored.Fragments.resize(profile.Indexes.size());
+      m_kept(profile.indexes.size()),
+      m_unkept(profile.indexes.size()) {
+    m_scored.results.resize(profile.indexes.size());
+    m_scored.fragments.resize(profile.indexes.size());
 }
 
-const CaseScorer::Scored& CaseScorer::Score(const ScoreArray& scores) {
-    m_scored.Notices.clear();
+const CaseScorer::Scored& CaseScorer::score(const ScoreArray& scores) {
+    m_scored.notices.clear();
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const int field = static_cast<int>(i);
         auto& kept = m_kept[i];
         const auto key = std::bit_cast<std::uint64_t>(scores[i]);
         if (const auto found = kept.find(key); found != kept.end()) {
-            m_scored.Results[i] = found->second.Result;
-            m_scored.Fragments[i] = &found->second.Text;
+            m_scored.results[i] = found->second.result;
+            m_scored.fragments[i] = &found->second.text;
             continue;
         }
         ComputedIndex computed =
-            ComputeIndexResult(scores[i], m_profile.Indexes[i].Reliability, m_profile);
-        const IndexResult& result = computed.Result;
-        m_scored.Results[i] = result;
-        if (!computed.Notices.empty()) {
+            computeIndexResult(scores[i], m_profile.indexes[i].reliability, m_profile);
+        const IndexResult& result = computed.result;
+        m_scored.results[i] = result;
+        if (!computed.notices.empty()) {
             // A result told of with a notice is not kept: each case it recurs in tells it again.
-            m_scored.Notices.insert(m_scored.Notices.end(), computed.Notices.begin(),
-                                    computed.Notices.end());
+            m_scored.notices.insert(m_scored.notices.end(), computed.notices.begin(),
+                                    computed.notices.end());
             m_unkept[i] = m_fragment(field, result, m_style, m_names);
-            m_scored.Fragments[i] = &m_unkept[i];
+            m_scored.fragments[i] = &m_unkept[i];
             continue;
         }
         if (kept.size() >= KeptPerField) {
@@ -110,32 +110,32 @@ const CaseScorer::Scored& CaseScorer::Score(const ScoreArray& scores) {
         }
         const auto placed =
             kept.emplace(key, Kept{result, m_fragment(field, result, m_style, m_names)});
-        m_scored.Fragments[i] = &placed.first->second.Text;
+        m_scored.fragments[i] = &placed.first->second.text;
     }
     return m_scored;
 }
 
-std::string CsvHeader(const IndexNames& names) {
+std::string csvHeader(const IndexNames& names) {
     std::string header = "id";
     for (const std::string& name : names) {
         for (const std::string& suffix : IndexValueSuffixes) {
-            header += ',' + CsvField(name + suffix);
+            header += ',' + csvField(name + suffix);
         }
     }
     return header;
 }
 
-std::string CsvIndexFragment(int /*field*/, const IndexResult& result, NumberStyle style,
+std::string csvIndexFragment(int /*field*/, const IndexResult& result, NumberStyle style,
                              const IndexNames& /*names*/) {
     std::string fragment;
-    for (const std::string& text : IndexValueTexts(result, style)) {
+    for (const std::string& text : indexValueTexts(result, style)) {
         fragment += ',';
         fragment += text;
     }
     return fragment;
 }
 
-std::string CsvField(const std::string& text) {
+std::string csvField(const std::string& text) {
     if (text.find_first_of(",;\t\"\r\n") == std::string::npos) {
         return text;
     }
@@ -149,20 +149,20 @@ std::string CsvField(const std::string& text) {
     return quoted + '"';
 }
 
-std::string JsonIndexFragment(int field, const IndexResult& result, NumberStyle style,
+std::string jsonIndexFragment(int field, const IndexResult& result, NumberStyle style,
                               const IndexNames& names) {
-    const std::array<std::string, 6> texts = IndexValueTexts(result, style);
+    const std::array<std::string, 6> texts = indexValueTexts(result, style);
     std::string fragment;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         fragment += ',';
-        fragment += JsonString(names[static_cast<std::size_t>(field)] + IndexValueSuffixes[i]);
+        fragment += jsonString(names[static_cast<std::size_t>(field)] + IndexValueSuffixes[i]);
         fragment += ':';
         fragment += texts[i];
     }
     return fragment;
 }
 
-std::string JsonString(const std::string& text) {
+std::string jsonString(const std::string& text) {
     static constexpr char Hex[] = "0123456789abcdef";
     std::string literal = "\"";
     for (const char c : text) {

@@ -16,11 +16,11 @@
 // The indexes' short names in the worksheet's order ("VCI", ..., "FSIQ"), by which a file's
 // header names its columns and the output names its fields.
 using IndexNames = std::vector<std::string>;
-IndexNames ShortNamesOf(const ScaleProfile& profile);
+IndexNames shortNamesOf(const ScaleProfile& profile);
 
 // Checks the texts as Compute does, stopping at the first that fails: a text for each of
 // the profile's fields, a missing one counting as empty.
-std::variant<ScoreArray, FieldFault> CheckCaseScores(const std::vector<std::string>& texts,
+std::variant<ScoreArray, FieldFault> checkCaseScores(const std::vector<std::string>& texts,
                                                      const ScaleProfile& profile,
                                                      char decimalSeparator);
 
@@ -29,7 +29,7 @@ std::variant<ScoreArray, FieldFault> CheckCaseScores(const std::vector<std::stri
 enum class NumberStyle { Rounded, Unrounded };
 
 // The six values of one index, in the report's order, each as text.
-std::array<std::string, 6> IndexValueTexts(const IndexResult& result, NumberStyle style);
+std::array<std::string, 6> indexValueTexts(const IndexResult& result, NumberStyle style);
 
 // The limits and ranks of valid scores, kept by each field's exact score: a score met
 // again costs a look-up and gives the same bits. The kept text of each index is made by
@@ -43,18 +43,18 @@ public:
     CaseScorer(const ScaleProfile& profile, NumberStyle style, Fragment fragment);
 
     struct Scored {
-        ResultArray Results;
-        std::vector<const std::string*> Fragments;
-        std::vector<std::string> Notices;  // of integrations that did not settle
+        ResultArray results;
+        std::vector<const std::string*> fragments;
+        std::vector<std::string> notices;  // of integrations that did not settle
     };
 
     // Valid only until the next call.
-    const Scored& Score(const ScoreArray& scores);
+    const Scored& score(const ScoreArray& scores);
 
 private:
     struct Kept {
-        IndexResult Result;
-        std::string Text;
+        IndexResult result;
+        std::string text;
     };
     static constexpr std::size_t KeptPerField = 1 << 16;  // entries before the store empties
 
@@ -68,13 +68,13 @@ private:
 };
 
 // The CSV output: header, and one index's fields after a comma each.
-std::string CsvHeader(const IndexNames& names);
-std::string CsvIndexFragment(int field, const IndexResult& result, NumberStyle style,
+std::string csvHeader(const IndexNames& names);
+std::string csvIndexFragment(int field, const IndexResult& result, NumberStyle style,
                              const IndexNames& names);
 // A field as RFC 4180 writes it: quoted where it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text);
+std::string csvField(const std::string& text);
 
 // The JSON Lines output: one index's members after a comma each, and a string literal.
-std::string JsonIndexFragment(int field, const IndexResult& result, NumberStyle style,
+std::string jsonIndexFragment(int field, const IndexResult& result, NumberStyle style,
                               const IndexNames& names);
-std::string JsonString(const std::string& text);
+std::string jsonString(const std::string& text);

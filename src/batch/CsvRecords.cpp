@@ -31,25 +31,25 @@ constexpr std::size_t ParserBufferStep = std::size_t{1} << 16;
 constexpr std::size_t KeptCellCapacity = 256;
 
 // Only blanks are trimmed around unquoted fields: a tab may be the delimiter.
-int IsBlank(unsigned char c) {
+int isBlank(unsigned char c) {
     return c == ' ' ? 1 : 0;
 }
 
-bool IsLineBreak(char c) {
+bool isLineBreak(char c) {
     return c == '\n' || c == '\r';
 }
 
-std::size_t QuotesIn(std::string_view text) {
+std::size_t quotesIn(std::string_view text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
 }
 
 }  // namespace
 
 struct CsvRecordReader::Parser {
-    csv_parser State{};
+    csv_parser state{};
 };
 
-char DetectDelimiter(const std::string& line) {
+char detectDelimiter(const std::string& line) {
     std::size_t tabs = 0;
     std::size_t semicolons = 0;
     std::size_t commas = 0;
@@ -79,11 +79,11 @@ CsvRecordReader::CsvRecordReader(std::FILE* input, std::string sourceName)
       m_piece(std::make_unique_for_overwrite<char[]>(PieceBytes)) {
     // Strict: a quote inside an unquoted field or after a closing quote, and a quoted field
     // still open at the end, stop the reading instead of silently joining later rows.
-    if (csv_init(&m_parser->State, ParserOptions) != 0) {
-        throw OutOfMemoryAt(0);
+    if (csv_init(&m_parser->state, ParserOptions) != 0) {
+        throw outOfMemoryAt(0);
     }
-    csv_set_space_func(&m_parser->State, IsBlank);
-    csv_set_blk_size(&m_parser->State, ParserBufferStep);
+    csv_set_space_func(&m_parser->state, isBlank);
+    csv_set_blk_size(&m_parser->state, ParserBufferStep);
     // A file, or text in memory, has the rest of its bytes at hand; a pipe, a socket or a
     // terminal may make a read wait for the next line.
     struct stat status {};
@@ -92,26 +92,26 @@ CsvRecordReader::CsvRecordReader(std::FILE* input, std::string sourceName)
 }
 
 CsvRecordReader::~CsvRecordReader() {
-    csv_free(&m_parser->State);
+    csv_free(&m_parser->state);
 }
 
 // The callbacks run inside libcsv, which is C: nothing may be thrown through it, so a
 // failed allocation is noted and told once the parser has returned.
-void CsvRecordReader::FieldEnded(void* text, std::size_t length, void* reader) noexcept {
+void CsvRecordReader::fieldEnded(void* text, std::size_t length, void* reader) noexcept {
     auto& self = *static_cast<CsvRecordReader*>(reader);
     CsvRecord& record = self.m_building;
     if (self.m_outOfMemory || self.m_tooManyCells) {
         return;
     }
-    if (record.FieldCount == MaxRowCells) {
+    if (record.fieldCount == MaxRowCells) {
         self.m_tooManyCells = true;
         return;
     }
     try {
-        if (record.FieldCount == record.Fields.size()) {
-            record.Fields.emplace_back();
+        if (record.fieldCount == record.fields.size()) {
+            record.fields.emplace_back();
         }
-        std::string& field = record.Fields[record.FieldCount++];
+        std::string& field = record.fields[record.fieldCount++];
         const char* bytes = text == nullptr ? "" : static_cast<const char*>(text);
         if (field.capacity() > KeptCellCapacity && length <= KeptCellCapacity) {
             std::string(bytes, length).swap(field);
@@ -123,58 +123,58 @@ void CsvRecordReader::FieldEnded(void* text, std::size_t length, void* reader) n
     }
 }
 
-void CsvRecordReader::RecordEnded(int /*terminator*/, void* reader) noexcept {
+void CsvRecordReader::recordEnded(int /*terminator*/, void* reader) noexcept {
     auto& self = *static_cast<CsvRecordReader*>(reader);
     if (self.m_outOfMemory) {
         return;
     }
     try {
-        CsvRecord& ready = self.ReadySlot();
+        CsvRecord& ready = self.readySlot();
         std::swap(ready, self.m_building);
-        ready.Line = self.m_recordStart;
-        ready.Refusal.clear();
+        ready.line = self.m_recordStart;
+        ready.refusal.clear();
         if (self.m_tooManyCells) {
-            ready.FieldCount = 0;
-            ready.Refusal =
+            ready.fieldCount = 0;
+            ready.refusal =
                 "the row has more than " + std::to_string(MaxRowCells) + " cells and is not read";
         }
     } catch (const std::bad_alloc&) {
         self.m_outOfMemory = true;
     }
-    self.m_building.FieldCount = 0;
+    self.m_building.fieldCount = 0;
     self.m_tooManyCells = false;
 }
 
-CsvRecord& CsvRecordReader::ReadySlot() {
+CsvRecord& CsvRecordReader::readySlot() {
     if (m_readyCount == m_ready.size()) {
         m_ready.emplace_back();
     }
     return m_ready[m_readyCount++];
 }
 
-IoError CsvRecordReader::MalformedAt(std::size_t line) const {
+IoError CsvRecordReader::malformedAt(std::size_t line) const {
     return IoError("Cannot read " + m_sourceName + ": line " + std::to_string(line) +
                    ": the quotes are not closed or stand inside a field (a quote in a quoted "
                    "field is written twice)");
 }
 
-IoError CsvRecordReader::OutOfMemoryAt(std::size_t line) const {
+IoError CsvRecordReader::outOfMemoryAt(std::size_t line) const {
     return IoError("Cannot read " + m_sourceName + ": " +
                    (line == 0 ? std::string() : "line " + std::to_string(line) + ": ") +
                    "out of memory");
 }
 
-void CsvRecordReader::ResetParser() {
-    csv_free(&m_parser->State);
-    if (csv_init(&m_parser->State, ParserOptions) != 0) {
-        throw OutOfMemoryAt(m_lineNumber);
+void CsvRecordReader::resetParser() {
+    csv_free(&m_parser->state);
+    if (csv_init(&m_parser->state, ParserOptions) != 0) {
+        throw outOfMemoryAt(m_lineNumber);
     }
-    csv_set_space_func(&m_parser->State, IsBlank);
-    csv_set_blk_size(&m_parser->State, ParserBufferStep);
-    csv_set_delim(&m_parser->State, static_cast<unsigned char>(m_delimiter));
+    csv_set_space_func(&m_parser->state, isBlank);
+    csv_set_blk_size(&m_parser->state, ParserBufferStep);
+    csv_set_delim(&m_parser->state, static_cast<unsigned char>(m_delimiter));
 }
 
-bool CsvRecordReader::Refill() {
+bool CsvRecordReader::refill() {
     // A read that failed after some bytes came: they were used first, and now its cause.
     if (m_pendingReadError != 0) {
         throw IoError("Cannot read " + m_sourceName + ": " + std::strerror(m_pendingReadError));
@@ -209,33 +209,33 @@ bool CsvRecordReader::Refill() {
     return read > 0;
 }
 
-void CsvRecordReader::Parse(const char* bytes, std::size_t length) {
+void CsvRecordReader::parse(const char* bytes, std::size_t length) {
     const std::size_t parsed =
-        csv_parse(&m_parser->State, bytes, length, FieldEnded, RecordEnded, this);
-    const int status = csv_error(&m_parser->State);
+        csv_parse(&m_parser->state, bytes, length, fieldEnded, recordEnded, this);
+    const int status = csv_error(&m_parser->state);
     if (m_outOfMemory || (parsed != length && status != CSV_EPARSE)) {
-        throw OutOfMemoryAt(m_lineNumber);  // CSV_ENOMEM: its buffer could not grow
+        throw outOfMemoryAt(m_lineNumber);  // CSV_ENOMEM: its buffer could not grow
     }
     if (parsed != length) {
-        throw MalformedAt(m_lineNumber);
+        throw malformedAt(m_lineNumber);
     }
 }
 
-void CsvRecordReader::FeedFirstLine() {
+void CsvRecordReader::feedFirstLine() {
     std::string_view line = m_firstLine;
     if (m_lineNumber == 1 && line.starts_with(ByteOrderMark)) {
         line.remove_prefix(ByteOrderMark.size());
     }
     if (line.find_first_not_of("\r\n") != std::string_view::npos) {
-        m_delimiter = DetectDelimiter(std::string(line));
-        csv_set_delim(&m_parser->State, static_cast<unsigned char>(m_delimiter));
+        m_delimiter = detectDelimiter(std::string(line));
+        csv_set_delim(&m_parser->state, static_cast<unsigned char>(m_delimiter));
         m_delimiterKnown = true;
     }
-    Parse(line.data(), line.size());
+    parse(line.data(), line.size());
     std::string().swap(m_firstLine);
 }
 
-std::size_t CsvRecordReader::NextLineBreak() {
+std::size_t CsvRecordReader::nextLineBreak() {
     // Where the next line feed and the next carriage return stand, each found once and kept
     // until the reading passes it: a file of one kind of break is not searched again for
     // the other at every line.
@@ -251,7 +251,7 @@ std::size_t CsvRecordReader::NextLineBreak() {
     return std::min(found(m_nextLineFeed, '\n'), found(m_nextCarriageReturn, '\r'));
 }
 
-void CsvRecordReader::FeedLinePiece() {
+void CsvRecordReader::feedLinePiece() {
     const char* const begin = m_piece.get() + m_piecePosition;
     const char* const end = m_piece.get() + m_pieceEnd;
     if (m_afterCarriageReturn) {
@@ -260,26 +260,26 @@ void CsvRecordReader::FeedLinePiece() {
             // CR LF: one line break. Inside quotes the line feed is the field's, as written;
             // between rows the parser passes over it.
             ++m_piecePosition;
-            Parse(begin, 1);
+            parse(begin, 1);
             return;
         }
     }
     if (m_atLineStart) {
         m_atLineStart = false;
         ++m_lineNumber;
-        if (m_parser->State.pstate == RowNotBegun) {
+        if (m_parser->state.pstate == RowNotBegun) {
             m_recordStart = m_lineNumber;
             m_rowBytes = 0;
         }
     }
-    const char* const lineEnd = m_piece.get() + NextLineBreak();
+    const char* const lineEnd = m_piece.get() + nextLineBreak();
     const bool ended = lineEnd != end;
     const auto text = static_cast<std::size_t>(lineEnd - begin);
     if (m_rowBytes + text > MaxRowBytes) {
         const bool insideQuotes =
-            m_delimiterKnown ? m_parser->State.pstate == FieldBegun && m_parser->State.quoted != 0
-                             : QuotesIn(m_firstLine) % 2 == 1;
-        Refuse("the row is longer than 1 MiB (" + std::to_string(MaxRowBytes) +
+            m_delimiterKnown ? m_parser->state.pstate == FieldBegun && m_parser->state.quoted != 0
+                             : quotesIn(m_firstLine) % 2 == 1;
+        refuse("the row is longer than 1 MiB (" + std::to_string(MaxRowBytes) +
                    " bytes) and is not read",
                insideQuotes);
         return;
@@ -292,30 +292,30 @@ void CsvRecordReader::FeedLinePiece() {
         m_afterCarriageReturn = *lineEnd == '\r';
     }
     if (m_delimiterKnown) {
-        Parse(begin, length);
+        parse(begin, length);
         return;
     }
     // The delimiter is found from the whole first line before any of it is parsed.
     m_firstLine.append(begin, length);
     if (ended) {
-        FeedFirstLine();
+        feedFirstLine();
     }
 }
 
-void CsvRecordReader::Refuse(std::string why, bool insideQuotes) {
-    CsvRecord& refused = ReadySlot();
-    refused.Line = m_recordStart;
-    refused.FieldCount = 0;
-    refused.Refusal = std::move(why);
-    m_building.FieldCount = 0;
+void CsvRecordReader::refuse(std::string why, bool insideQuotes) {
+    CsvRecord& refused = readySlot();
+    refused.line = m_recordStart;
+    refused.fieldCount = 0;
+    refused.refusal = std::move(why);
+    m_building.fieldCount = 0;
     m_tooManyCells = false;
     std::string().swap(m_firstLine);
-    ResetParser();
+    resetParser();
     m_skipping = true;
     m_skipInsideQuotes = insideQuotes;
 }
 
-void CsvRecordReader::SkipRefusedRow() {
+void CsvRecordReader::skipRefusedRow() {
     // To the line break that ends the row: the first outside quotes. Quotes are only
     // counted, as RFC 4180's doubled quote inside a quoted field leaves the count even.
     const char* const piece = m_piece.get();
@@ -333,7 +333,7 @@ void CsvRecordReader::SkipRefusedRow() {
         }
         if (c == '"') {
             m_skipInsideQuotes = !m_skipInsideQuotes;
-        } else if (IsLineBreak(c)) {
+        } else if (isLineBreak(c)) {
             m_atLineStart = true;
             m_afterCarriageReturn = c == '\r';
             if (!m_skipInsideQuotes) {
@@ -344,37 +344,37 @@ void CsvRecordReader::SkipRefusedRow() {
     }
 }
 
-void CsvRecordReader::Finish() {
+void CsvRecordReader::finish() {
     m_ended = true;
     if (m_skipping) {
         return;  // the refused row ran to the end of the input
     }
     if (!m_delimiterKnown && !m_firstLine.empty()) {
-        FeedFirstLine();  // a first line without a line break
+        feedFirstLine();  // a first line without a line break
     }
     // A last record without a line break, or an open quote at the end.
-    if (csv_fini(&m_parser->State, FieldEnded, RecordEnded, this) != 0) {
-        if (csv_error(&m_parser->State) != CSV_EPARSE) {
-            throw OutOfMemoryAt(m_lineNumber);
+    if (csv_fini(&m_parser->state, fieldEnded, recordEnded, this) != 0) {
+        if (csv_error(&m_parser->state) != CSV_EPARSE) {
+            throw outOfMemoryAt(m_lineNumber);
         }
-        throw MalformedAt(m_recordStart);
+        throw malformedAt(m_recordStart);
     }
     if (m_outOfMemory) {
-        throw OutOfMemoryAt(m_lineNumber);
+        throw outOfMemoryAt(m_lineNumber);
     }
 }
 
-void CsvRecordReader::Advance() {
-    if (m_piecePosition == m_pieceEnd && !Refill()) {
-        Finish();
+void CsvRecordReader::advance() {
+    if (m_piecePosition == m_pieceEnd && !refill()) {
+        finish();
     } else if (m_skipping) {
-        SkipRefusedRow();
+        skipRefusedRow();
     } else {
-        FeedLinePiece();
+        feedLinePiece();
     }
 }
 
-const CsvRecord* CsvRecordReader::Next() {
+const CsvRecord* CsvRecordReader::next() {
     try {
         while (m_served == m_readyCount) {
             m_served = 0;
@@ -382,10 +382,10 @@ const CsvRecord* CsvRecordReader::Next() {
             if (m_ended) {
                 return nullptr;
             }
-            Advance();
+            advance();
         }
     } catch (const std::bad_alloc&) {
-        throw OutOfMemoryAt(m_lineNumber);
+        throw outOfMemoryAt(m_lineNumber);
     }
     return &m_ready[m_served++];
 }

@@ -19,18 +19,18 @@ constexpr std::size_t MaxRowBytes = std::size_t{1} << 20;  // 1 MiB
 constexpr std::size_t MaxRowCells = 16384;
 
 struct CsvRecord {
-    std::size_t Line = 0;  // where the record starts, counting from 1
-    std::vector<std::string> Fields;
-    std::size_t FieldCount = 0;  // Fields beyond this are left-over storage
+    std::size_t line = 0;  // where the record starts, counting from 1
+    std::vector<std::string> fields;
+    std::size_t fieldCount = 0;  // Fields beyond this are left-over storage
     // Why the row was not read (longer than MaxRowBytes, more than MaxRowCells cells), or
     // empty; a refused row has no fields.
-    std::string Refusal;
+    std::string refusal;
 };
 
 // Of tab, semicolon and comma, the one that stands most often outside quotes in the line;
 // on a tie the tab, then the semicolon, since a decimal comma may stand beside either.
 // A comma where none stands.
-char DetectDelimiter(const std::string& line);
+char detectDelimiter(const std::string& line);
 
 class CsvRecordReader {
 public:
@@ -43,27 +43,27 @@ public:
     // The next record, valid until the next call; null at the end of the input. Throws
     // IoError when the input cannot be read (its cause, out of memory included) or its
     // quotes are malformed: never an end of the input that did not come.
-    const CsvRecord* Next();
+    const CsvRecord* next();
 
-    char Delimiter() const { return m_delimiter; }
+    char delimiter() const { return m_delimiter; }
 
 private:
     struct Parser;
-    static void FieldEnded(void* text, std::size_t length, void* reader) noexcept;
-    static void RecordEnded(int terminator, void* reader) noexcept;
-    void Advance();
-    bool Refill();
-    std::size_t NextLineBreak();
-    void FeedLinePiece();
-    void FeedFirstLine();
-    void Parse(const char* bytes, std::size_t length);
-    void Finish();
-    void Refuse(std::string why, bool insideQuotes);
-    void SkipRefusedRow();
-    void ResetParser();
-    CsvRecord& ReadySlot();
-    class IoError MalformedAt(std::size_t line) const;
-    class IoError OutOfMemoryAt(std::size_t line) const;
+    static void fieldEnded(void* text, std::size_t length, void* reader) noexcept;
+    static void recordEnded(int terminator, void* reader) noexcept;
+    void advance();
+    bool refill();
+    std::size_t nextLineBreak();
+    void feedLinePiece();
+    void feedFirstLine();
+    void parse(const char* bytes, std::size_t length);
+    void finish();
+    void refuse(std::string why, bool insideQuotes);
+    void skipRefusedRow();
+    void resetParser();
+    CsvRecord& readySlot();
+    class IoError malformedAt(std::size_t line) const;
+    class IoError outOfMemoryAt(std::size_t line) const;
 
     std::FILE* m_input;
     std::string m_sourceName;

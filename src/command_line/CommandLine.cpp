@@ -44,25 +44,25 @@ public:
 constexpr std::size_t HelpColumns = 80;  // the width of a terminal that --help fits
 
 // "five", "one": a profile's count of scores in words.
-std::string CountInWords(int count) {
+std::string countInWords(int count) {
     static constexpr std::array<const char*, 9> Numbers = {"no",   "one", "two",   "three", "four",
                                                            "five", "six", "seven", "eight"};
     const bool inWords = count >= 0 && static_cast<std::size_t>(count) < Numbers.size();
     return inWords ? std::string(Numbers[static_cast<std::size_t>(count)]) : std::to_string(count);
 }
 
-std::string ScoresNoun(int count) {
+std::string scoresNoun(int count) {
     return count == 1 ? "score" : "scores";
 }
 
 // "five scores", "one score".
-std::string ScoresInWords(int count) {
-    return CountInWords(count) + " " + ScoresNoun(count);
+std::string scoresInWords(int count) {
+    return countInWords(count) + " " + scoresNoun(count);
 }
 
 // `line` (the start of the help's current line) and the items after it, joined by `joiner`,
 // each item that would pass the help's width going to a new line after `indent` blanks.
-std::string WrappedList(std::string line, const std::vector<std::string>& items,
+std::string wrappedList(std::string line, const std::vector<std::string>& items,
                         const std::string& joiner, std::size_t indent) {
     std::string text;
     bool first = true;
@@ -81,11 +81,11 @@ std::string WrappedList(std::string line, const std::vector<std::string>& items,
 
 }  // namespace
 
-std::string HelpText(const CommandLineProgram& program) {
-    const std::string& n = program.Name;
-    const IndexNames names = ShortNamesOf(program.Profile);
-    const int count = program.Profile.FieldCount();
-    const std::string scores = ScoresInWords(count);
+std::string helpText(const CommandLineProgram& program) {
+    const std::string& n = program.name;
+    const IndexNames names = shortNamesOf(program.profile);
+    const int count = program.profile.fieldCount();
+    const std::string scores = scoresInWords(count);
     std::vector<std::string> listed;  // "VCI,", ..., "FSIQ"
     for (const std::string& name : names) {
         listed.push_back(name + (listed.size() + 1 < names.size() ? "," : ""));
@@ -94,7 +94,7 @@ std::string HelpText(const CommandLineProgram& program) {
     listedLast.back() += ',';
     std::vector<std::string> named = listed;  // "VCI,", ..., "FSIQ", "and optionally id;..."
     named.emplace_back("and optionally id; without");
-    return "Usage: " + n + "\n" + WrappedList("  or:  " + n + " --scores ", listed, "", 17) +
+    return "Usage: " + n + "\n" + wrappedList("  or:  " + n + " --scores ", listed, "", 17) +
            "\n"
            "                 [--notes TEXT] [--output FILE|-] [--pdf FILE|-]\n" +
            "  or:  " + n +
@@ -106,7 +106,7 @@ std::string HelpText(const CommandLineProgram& program) {
            "worksheet's Compute does, with no window and no display; the worksheet's\n"
            "entries file is neither read nor written.\n"
            "\n" +
-           WrappedList("  --scores LIST      one case: " + scores + ", ", listedLast, "", 21) +
+           wrappedList("  --scores LIST      one case: " + scores + ", ", listedLast, "", 21) +
            "\n"
            "                     decimals with a point; prints the report as the results\n"
            "                     viewer shows it\n"
@@ -117,13 +117,13 @@ std::string HelpText(const CommandLineProgram& program) {
            "  --pdf FILE|-       write the report as a PDF document, as Save Output does\n"
            "  --batch FILE|-     a CSV file of cases (- for standard input), separated by\n"
            "                     commas, semicolons or tabs: a header names the columns\n" +
-           WrappedList(std::string(21, ' '), named, " ", 21) +
+           wrappedList(std::string(21, ' '), named, " ", 21) +
            "\n"
            "                     one, each line holds " +
-           scores + ", or an id and " + CountInWords(count) +
+           scores + ", or an id and " + countInWords(count) +
            "\n"
            "                     " +
-           ScoresNoun(count) +
+           scoresNoun(count) +
            "\n"
            "  --format FORMAT    csv (default): id, then for each index its score, lower\n"
            "                     and upper limit, percentile rank and the ranks of both\n"
@@ -142,7 +142,7 @@ std::string HelpText(const CommandLineProgram& program) {
 namespace {
 
 // The only value of an option, or nothing when it is not given; twice is misuse.
-std::optional<QString> SingleValue(const QCommandLineParser& parser, const QString& name) {
+std::optional<QString> singleValue(const QCommandLineParser& parser, const QString& name) {
     const QStringList values = parser.values(name);
     if (values.isEmpty()) {
         return std::nullopt;
@@ -154,27 +154,27 @@ std::optional<QString> SingleValue(const QCommandLineParser& parser, const QStri
 }
 
 // The toolkit's notices (fonts, the offscreen platform) are not the command line's output.
-void QuietMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
+void quietMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
         std::cerr << text.toStdString() << '\n';
     }
 }
 
-void WriteStandardOutput(const std::string& bytes) {
+void writeStandardOutput(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
         throw IoError(std::string("Cannot write standard output: ") +
                       std::strerror(errno != 0 ? errno : EIO));
     }
 }
 
-void FinishStandardOutput() {
+void finishStandardOutput() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         throw IoError(std::string("Cannot write standard output: ") +
                       std::strerror(errno != 0 ? errno : EIO));
     }
 }
 
-std::string CheckedNotes(const QString& given, bool givenAsUtf8) {
+std::string checkedNotes(const QString& given, bool givenAsUtf8) {
     // Bytes that are no UTF-8 would have become U+FFFD in the arguments' text: the notes
     // would say something other than what was typed.
     if (!givenAsUtf8) {
@@ -186,14 +186,14 @@ std::string CheckedNotes(const QString& given, bool givenAsUtf8) {
     notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QString taken;
     for (const char32_t c : notes.toUcs4()) {
-        if (c == U'\r' || IsRefusedInNotes(c)) {
+        if (c == U'\r' || isRefusedInNotes(c)) {
             throw Misuse("the notes may not hold control or text-direction characters");
         }
-        const char32_t kept = IsLineSeparatorInNotes(c) ? U'\n' : c;
+        const char32_t kept = isLineSeparatorInNotes(c) ? U'\n' : c;
         taken += QString::fromUcs4(&kept, 1);
     }
     std::string text = taken.toStdString();
-    if (Utf8CharacterCount(text) > static_cast<std::size_t>(NotesMaxLength)) {
+    if (utf8CharacterCount(text) > static_cast<std::size_t>(NotesMaxLength)) {
         throw Misuse("the notes hold at most " + std::to_string(NotesMaxLength) +
                      " characters, as the worksheet's do");
     }
@@ -201,22 +201,22 @@ std::string CheckedNotes(const QString& given, bool givenAsUtf8) {
 }
 
 // The file an option names, or standard output for "-", gets these bytes.
-void WriteTo(const QString& target, const std::string& bytes) {
+void writeTo(const QString& target, const std::string& bytes) {
     if (target == StandardStreamName) {
-        WriteStandardOutput(bytes);
-        FinishStandardOutput();
+        writeStandardOutput(bytes);
+        finishStandardOutput();
     } else {
-        ReplaceFileContents(target.toStdString(), bytes, LinkAtPath::Follow);
+        replaceFileContents(target.toStdString(), bytes, LinkAtPath::Follow);
     }
 }
 
-int ScoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& program,
+int scoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& program,
                  char* programPath, bool notesGivenAsUtf8) {
     const QStringList pieces =
-        SingleValue(parser, QStringLiteral("scores"))->split(QLatin1Char(','));
-    const int count = program.Profile.FieldCount();
+        singleValue(parser, QStringLiteral("scores"))->split(QLatin1Char(','));
+    const int count = program.profile.fieldCount();
     if (pieces.size() > count) {
-        throw Misuse("--scores takes " + ScoresInWords(count) + ", " +
+        throw Misuse("--scores takes " + scoresInWords(count) + ", " +
                      std::to_string(pieces.size()) + " given");
     }
     // Scores left out count as empty fields.
@@ -224,26 +224,26 @@ int ScoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
     for (const QString& piece : pieces) {
         texts.push_back(piece.toStdString());
     }
-    const std::optional<QString> notes = SingleValue(parser, QStringLiteral("notes"));
-    const std::optional<QString> output = SingleValue(parser, QStringLiteral("output"));
-    const std::optional<QString> pdf = SingleValue(parser, QStringLiteral("pdf"));
+    const std::optional<QString> notes = singleValue(parser, QStringLiteral("notes"));
+    const std::optional<QString> output = singleValue(parser, QStringLiteral("output"));
+    const std::optional<QString> pdf = singleValue(parser, QStringLiteral("pdf"));
     if (output == StandardStreamName && pdf == StandardStreamName) {
         throw Misuse("--output and --pdf cannot both write standard output");
     }
-    const std::string notesText = notes ? CheckedNotes(*notes, notesGivenAsUtf8) : std::string();
+    const std::string notesText = notes ? checkedNotes(*notes, notesGivenAsUtf8) : std::string();
 
-    const char separator = RegionalDecimalSeparator();
-    const auto checked = CheckCaseScores(texts, program.Profile, separator);
+    const char separator = regionalDecimalSeparator();
+    const auto checked = checkCaseScores(texts, program.profile, separator);
     if (const auto* fault = std::get_if<FieldFault>(&checked)) {
-        std::cerr << program.Name << ": " << OneLineMessage(fault->Message) << '\n';
+        std::cerr << program.name << ": " << oneLineMessage(fault->message) << '\n';
         return ExitRejected;
     }
     const ComputedResults computed =
-        ComputeIndexResults(std::get<ScoreArray>(checked), program.Profile);
-    for (const std::string& notice : computed.Notices) {
-        std::cerr << program.Name << ": " << OneLineMessage(notice) << '\n';
+        computeIndexResults(std::get<ScoreArray>(checked), program.profile);
+    for (const std::string& notice : computed.notices) {
+        std::cerr << program.name << ": " << oneLineMessage(notice) << '\n';
     }
-    const ResultArray& results = computed.Results;
+    const ResultArray& results = computed.results;
     // PDF pages need the application object (fonts): on the offscreen platform, so that no
     // display is needed. The notes' lines follow from their characters alone.
     int qtArgc = 3;
@@ -253,25 +253,25 @@ int ScoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
     if (pdf) {
         application.emplace(qtArgc, qtArgv.data());
     }
-    const std::string text = ReportText(program.Profile, results, notesText, separator);
+    const std::string text = reportText(program.profile, results, notesText, separator);
     if (output) {
-        WriteTo(*output, WithCrLf(text));
+        writeTo(*output, withCrLf(text));
     }
     if (pdf) {
-        WriteTo(*pdf,
-                TextAsPdf(text, program.Profile.ProgramTitle, DocumentPageLayout(std::nullopt)));
+        writeTo(*pdf,
+                textAsPdf(text, program.profile.programTitle, documentPageLayout(std::nullopt)));
     }
     if (!output && !pdf) {
-        WriteStandardOutput(text);
-        FinishStandardOutput();
+        writeStandardOutput(text);
+        finishStandardOutput();
     }
     return ExitScored;
 }
 
-int ScoreFile(const QCommandLineParser& parser, const CommandLineProgram& program) {
-    const std::string path = SingleValue(parser, QStringLiteral("batch"))->toStdString();
+int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& program) {
+    const std::string path = singleValue(parser, QStringLiteral("batch"))->toStdString();
     const QString format =
-        SingleValue(parser, QStringLiteral("format")).value_or(QStringLiteral("csv"));
+        singleValue(parser, QStringLiteral("format")).value_or(QStringLiteral("csv"));
     BatchFormat batchFormat = BatchFormat::Csv;
     if (format == QLatin1String("jsonl")) {
         batchFormat = BatchFormat::JsonLines;
@@ -284,7 +284,7 @@ int ScoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
     if (unrounded && batchFormat == BatchFormat::Report) {
         throw Misuse("--unrounded is for csv and jsonl; the report has its own rounding");
     }
-    const std::optional<QString> output = SingleValue(parser, QStringLiteral("output"));
+    const std::optional<QString> output = singleValue(parser, QStringLiteral("output"));
 
     const bool fromStandardInput = path == StandardStreamName.data();
     std::FILE* input = fromStandardInput ? stdin : std::fopen(path.c_str(), "rb");
@@ -301,36 +301,36 @@ int ScoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
         }
     } closer{input, !fromStandardInput};
 
-    const BatchSettings settings{program.Profile,
+    const BatchSettings settings{program.profile,
                                  batchFormat,
                                  unrounded ? NumberStyle::Unrounded : NumberStyle::Rounded,
-                                 RegionalDecimalSeparator(),
-                                 program.Name,
+                                 regionalDecimalSeparator(),
+                                 program.name,
                                  fromStandardInput ? std::string("standard input") : path};
     bool allScored = false;
     // A report for --output is written as Save Output writes it, on standard output too.
     const bool crLf = output && batchFormat == BatchFormat::Report;
     if (output && *output != StandardStreamName) {
-        ReplaceFileContentsStreamed(
+        replaceFileContentsStreamed(
             output->toStdString(), LinkAtPath::Follow, [&](const ContentsWriter& write) {
                 const std::function<void(const std::string&)> sink = [&](const std::string& bytes) {
-                    write(crLf ? WithCrLf(bytes) : bytes);
+                    write(crLf ? withCrLf(bytes) : bytes);
                 };
-                allScored = ScoreBatch(input, settings, sink, std::cerr);
+                allScored = scoreBatch(input, settings, sink, std::cerr);
             });
     } else {
         const std::function<void(const std::string&)> sink = [crLf](const std::string& bytes) {
-            WriteStandardOutput(crLf ? WithCrLf(bytes) : bytes);
+            writeStandardOutput(crLf ? withCrLf(bytes) : bytes);
         };
-        allScored = ScoreBatch(input, settings, sink, std::cerr);
-        FinishStandardOutput();
+        allScored = scoreBatch(input, settings, sink, std::cerr);
+        finishStandardOutput();
     }
     return allScored ? ExitScored : ExitRejected;
 }
 
 // True unless the value of --notes came from an argument that is not valid UTF-8: the one
 // after "--notes", or "--notes=" and the value.
-bool NotesGivenAsUtf8(int argc, char** argv) {
+bool notesGivenAsUtf8(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
@@ -338,7 +338,7 @@ bool NotesGivenAsUtf8(int argc, char** argv) {
         }
         const bool notesValue =
             argument.starts_with("--notes=") || std::string_view(argv[i - 1]) == "--notes";
-        if (notesValue && !IsValidUtf8(argument)) {
+        if (notesValue && !isValidUtf8(argument)) {
             return false;
         }
     }
@@ -348,9 +348,9 @@ bool NotesGivenAsUtf8(int argc, char** argv) {
 // The options of this command line: a long name, a one-letter name or none, and the name
 // of the value it takes, if any.
 struct OwnOption {
-    const char* Name;
-    const char* Letter;
-    const char* ValueName;
+    const char* name;
+    const char* letter;
+    const char* valueName;
 };
 constexpr std::array<OwnOption, 9> OwnOptions = {{{"scores", nullptr, "LIST"},
                                                   {"notes", nullptr, "TEXT"},
@@ -362,21 +362,21 @@ constexpr std::array<OwnOption, 9> OwnOptions = {{{"scores", nullptr, "LIST"},
                                                   {"help", "h", nullptr},
                                                   {"version", "V", nullptr}}};
 
-void AddOptions(QCommandLineParser& parser) {
+void addOptions(QCommandLineParser& parser) {
     for (const OwnOption& option : OwnOptions) {
-        QStringList names{QString::fromLatin1(option.Name)};
-        if (option.Letter != nullptr) {
-            names.prepend(QString::fromLatin1(option.Letter));
+        QStringList names{QString::fromLatin1(option.name)};
+        if (option.letter != nullptr) {
+            names.prepend(QString::fromLatin1(option.letter));
         }
         parser.addOption(
-            option.ValueName == nullptr
+            option.valueName == nullptr
                 ? QCommandLineOption(names)
-                : QCommandLineOption(names, QString(), QString::fromLatin1(option.ValueName)));
+                : QCommandLineOption(names, QString(), QString::fromLatin1(option.valueName)));
     }
 }
 
 // The parser's complaint, without its full stop: the hint follows on the line.
-std::string ParserProblem(const QCommandLineParser& parser) {
+std::string parserProblem(const QCommandLineParser& parser) {
     std::string problem = parser.errorText().toStdString();
     if (!problem.empty() && problem.back() == '.') {
         problem.pop_back();
@@ -387,16 +387,16 @@ std::string ParserProblem(const QCommandLineParser& parser) {
 // One of this command line's options, as the parser takes them: a long name after two
 // dashes (with its value after "=" or not), or one-letter names after one dash, alone or
 // run together ("-h", "-hV").
-bool IsOwnOption(std::string_view argument) {
+bool isOwnOption(std::string_view argument) {
     if (argument.starts_with("--")) {
         const std::string_view name = argument.substr(2, argument.find('=') - 2);
         return std::any_of(OwnOptions.begin(), OwnOptions.end(),
-                           [&](const OwnOption& option) { return name == option.Name; });
+                           [&](const OwnOption& option) { return name == option.name; });
     }
     const std::string_view letters = argument.substr(1);
     return !letters.empty() && std::all_of(letters.begin(), letters.end(), [](char letter) {
         return std::any_of(OwnOptions.begin(), OwnOptions.end(), [&](const OwnOption& option) {
-            return option.Letter != nullptr && letter == *option.Letter;
+            return option.letter != nullptr && letter == *option.letter;
         });
     });
 }
@@ -404,39 +404,39 @@ bool IsOwnOption(std::string_view argument) {
 // Whether the arguments are for the window: none, or a first that is an option but none of
 // this command line's, which may be one of the toolkit's ("-style Fusion", "-nograb";
 // also with two dashes). The toolkit tells which when the window's application object
-// takes its own options (RunTemplateProgram), and a first it leaves is refused
-// (RefuseArgument). Without a display the toolkit cannot be asked, and only an option spelt
+// takes its own options (runTemplateProgram), and a first it leaves is refused
+// (refuseArgument). Without a display the toolkit cannot be asked, and only an option spelt
 // as the toolkit spells its own, one dash and a word, goes to the window, which then says
 // that there is no display; another is refused here as unknown.
-bool ForTheWindow(int argc, char** argv) {
+bool forTheWindow(int argc, char** argv) {
     if (argc <= 1) {
         return true;
     }
     const std::string_view first = argv[1];
-    if (!first.starts_with('-') || first == "-" || IsOwnOption(first)) {
+    if (!first.starts_with('-') || first == "-" || isOwnOption(first)) {
         return false;
     }
-    return DisplayNamed() || (!first.starts_with("--") && first.size() > 2);
+    return displayNamed() || (!first.starts_with("--") && first.size() > 2);
 }
 
-int Run(int argc, char** argv, const CommandLineProgram& program) {
+int run(int argc, char** argv, const CommandLineProgram& program) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments.push_back(QString::fromLocal8Bit(argv[i]));
     }
     QCommandLineParser parser;
-    AddOptions(parser);
+    addOptions(parser);
     if (!parser.parse(arguments)) {
-        throw Misuse(ParserProblem(parser));
+        throw Misuse(parserProblem(parser));
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        WriteStandardOutput(HelpText(program));
-        FinishStandardOutput();
+        writeStandardOutput(helpText(program));
+        finishStandardOutput();
         return ExitScored;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        WriteStandardOutput(program.Name + " " + program.Version + "\n");
-        FinishStandardOutput();
+        writeStandardOutput(program.name + " " + program.version + "\n");
+        finishStandardOutput();
         return ExitScored;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -457,60 +457,60 @@ int Run(int argc, char** argv, const CommandLineProgram& program) {
     if (oneCase) {
         refuse("format", "scores");
         refuse("unrounded", "scores");
-        return ScoreOneCase(parser, program, argv[0], NotesGivenAsUtf8(argc, argv));
+        return scoreOneCase(parser, program, argv[0], notesGivenAsUtf8(argc, argv));
     }
     refuse("notes", "batch");
     refuse("pdf", "batch");
-    return ScoreFile(parser, program);
+    return scoreFile(parser, program);
 }
 
 }  // namespace
 
-std::string ReportText(const ScaleProfile& profile, const ResultArray& results,
+std::string reportText(const ScaleProfile& profile, const ResultArray& results,
                        const std::string& notes, char decimalSeparator) {
     const ReportInput input{profile, results, UserNotesCaption, notes, false, decimalSeparator};
     std::string text;
-    for (const std::string& line : ResultsReportLines(input)) {
+    for (const std::string& line : resultsReportLines(input)) {
         text += line;
         text += '\n';
     }
     return text;
 }
 
-std::optional<int> RunCommandLine(int argc, char** argv, const CommandLineProgram& program) {
-    if (ForTheWindow(argc, argv)) {
+std::optional<int> runCommandLine(int argc, char** argv, const CommandLineProgram& program) {
+    if (forTheWindow(argc, argv)) {
         return std::nullopt;
     }
-    qInstallMessageHandler(QuietMessages);
+    qInstallMessageHandler(quietMessages);
     static char buffer[OutputBufferBytes];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     try {
-        return Run(argc, argv, program);
+        return run(argc, argv, program);
     } catch (const Misuse& misuse) {
-        std::cerr << program.Name << ": " << misuse.what() << "; see '" << program.Name
+        std::cerr << program.name << ": " << misuse.what() << "; see '" << program.name
                   << " --help'\n";
     } catch (const BatchStopped& stop) {
-        std::cerr << program.Name << ": " << stop.what() << '\n';
+        std::cerr << program.name << ": " << stop.what() << '\n';
     } catch (const std::bad_alloc&) {
-        std::cerr << program.Name << ": out of memory\n";
+        std::cerr << program.name << ": out of memory\n";
     } catch (const std::exception& error) {  // IoError: a file that could not be read or written
-        // Told without allocating (a full stop added as Prompts::WithFullStop adds it): the
+        // Told without allocating (a full stop added as Prompts::withFullStop adds it): the
         // memory may be what ran out.
         const std::string_view message = error.what();
-        std::cerr << program.Name << ": " << message << (message.ends_with('.') ? "" : ".") << '\n';
+        std::cerr << program.name << ": " << message << (message.ends_with('.') ? "" : ".") << '\n';
     }
     return ExitStopped;
 }
 
-int RefuseArgument(const std::string& argument, const CommandLineProgram& program) {
+int refuseArgument(const std::string& argument, const CommandLineProgram& program) {
     QCommandLineParser parser;
-    AddOptions(parser);
+    addOptions(parser);
     // A word after one dash is named whole ("-nograb"), not as the letters of short options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QStringList arguments{QString::fromStdString(program.Name),
+    const QStringList arguments{QString::fromStdString(program.name),
                                 QString::fromLocal8Bit(argument.c_str())};
     const std::string problem =
-        parser.parse(arguments) ? "unexpected argument '" + argument + "'" : ParserProblem(parser);
-    std::cerr << program.Name << ": " << problem << "; see '" << program.Name << " --help'\n";
+        parser.parse(arguments) ? "unexpected argument '" + argument + "'" : parserProblem(parser);
+    std::cerr << program.name << ": " << problem << "; see '" << program.name << " --help'\n";
     return ExitStopped;
 }

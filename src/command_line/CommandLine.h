@@ -11,9 +11,9 @@
 #include "scoring/ScoreComputation.h"
 
 struct CommandLineProgram {
-    const ScaleProfile& Profile;
-    std::string Name;     // the command ("tolvane"), which starts each message
-    std::string Version;  // "1.0"
+    const ScaleProfile& profile;
+    std::string name;     // the command ("tolvane"), which starts each message
+    std::string version;  // "1.0"
 };
 
 // Exit statuses.
@@ -23,18 +23,18 @@ constexpr int ExitStopped = 2;   // misuse, or a file that could not be read or 
 
 // --help's text: the usage and the options, naming the profile's count of scores and its
 // indexes' short names, in lines of at most 80 columns.
-std::string HelpText(const CommandLineProgram& program);
+std::string helpText(const CommandLineProgram& program);
 
 // The viewer's text after one Compute of these results with these notes (line feeds
 // between their lines): the report's lines, each ended by a line feed.
-std::string ReportText(const ScaleProfile& profile, const ResultArray& results,
+std::string reportText(const ScaleProfile& profile, const ResultArray& results,
                        const std::string& notes, char decimalSeparator);
 
 // Runs the command line given by the arguments (the program's name first); the exit
 // status. Nothing when the window is to open: no arguments, or a first that is an option
 // of none of this command line's, which the toolkit may take as its own.
-std::optional<int> RunCommandLine(int argc, char** argv, const CommandLineProgram& program);
+std::optional<int> runCommandLine(int argc, char** argv, const CommandLineProgram& program);
 
 // Tells an argument that neither this command line nor the toolkit takes as misuse, with
 // the hint to --help; the exit status.
-int RefuseArgument(const std::string& argument, const CommandLineProgram& program);
+int refuseArgument(const std::string& argument, const CommandLineProgram& program);

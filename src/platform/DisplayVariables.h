@@ -11,7 +11,7 @@ inline constexpr std::array<const char*, 3> DisplayVariables = {"DISPLAY", "WAYL
 
 // The display variables that are set, as "DISPLAY=:99, WAYLAND_DISPLAY=wayland-0"; empty
 // when none is.
-inline std::string DisplaySettings() {
+inline std::string displaySettings() {
     std::string named;
     for (const char* variable : DisplayVariables) {
         const char* value = std::getenv(variable);
@@ -23,6 +23,6 @@ inline std::string DisplaySettings() {
 }
 
 // Whether any display variable is set, so that a window may open.
-inline bool DisplayNamed() {
-    return !DisplaySettings().empty();
+inline bool displayNamed() {
+    return !displaySettings().empty();
 }

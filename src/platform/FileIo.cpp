@@ -20,7 +20,7 @@
 
 #include "platform/IoError.h"
 
-IoError IoErrorFromErrno(const std::string& what, const std::string& path, int errnum) {
+IoError ioErrorFromErrno(const std::string& what, const std::string& path, int errnum) {
     return IoError(what + " " + path + ": " + std::strerror(errnum));
 }
 
@@ -37,17 +37,17 @@ public:
     Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
     Descriptor& operator=(Descriptor&& other) noexcept {
         if (this != &other) {
-            Close();
+            close();
             m_fd = std::exchange(other.m_fd, -1);
         }
         return *this;
     }
-    ~Descriptor() { Close(); }
+    ~Descriptor() { close(); }
 
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
     // Closes now; false (with errno set) when the close itself reports a failed write.
-    bool Close() {
+    bool close() {
         const int fd = m_fd;
         m_fd = -1;
         return fd < 0 || ::close(fd) == 0;
@@ -57,18 +57,18 @@ private:
     int m_fd;
 };
 
-std::string DecimalText(std::size_t value) {
+std::string decimalText(std::size_t value) {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
     return std::string(digits, written.ptr);
 }
 
-IoError NotARegularFile(const std::string& what, const std::string& path) {
+IoError notARegularFile(const std::string& what, const std::string& path) {
     return IoError(what + " " + path + ": not a regular file");
 }
 
 // Writes every byte; errno tells why when it returns false.
-bool WriteAll(int fd, const std::string& bytes) {
+bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -88,7 +88,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 // The process's file-creation mask, read without changing it (umask() can only be read
 // by setting it, which other threads of the toolkit would see for that moment).
-mode_t CreationMask() {
+mode_t creationMask() {
     constexpr mode_t UsualMask = 022;
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
@@ -108,14 +108,14 @@ mode_t CreationMask() {
 
 // The path whose file a replacement writes: a link the user chose is followed to the file
 // it names; any other path stands for itself.
-std::string ReplacementTarget(const std::string& path, LinkAtPath links) {
+std::string replacementTarget(const std::string& path, LinkAtPath links) {
     std::error_code ec;
     if (links == LinkAtPath::Replace || !fs::is_symlink(path, ec)) {
         return path;
     }
     const fs::path resolved = fs::weakly_canonical(path, ec);
     if (ec) {
-        throw IoErrorFromErrno("Cannot write", path, ec.value());
+        throw ioErrorFromErrno("Cannot write", path, ec.value());
     }
     return resolved.string();
 }
@@ -123,7 +123,7 @@ std::string ReplacementTarget(const std::string& path, LinkAtPath links) {
 // A file with no write permission for anyone was made read-only on purpose: it is kept,
 // as the system keeps it from a user who is not its owner, even where the permission
 // check lets the superuser through.
-bool MayWriteExisting(const std::string& path, const struct stat& info) {
+bool mayWriteExisting(const std::string& path, const struct stat& info) {
     constexpr mode_t AnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
     if ((info.st_mode & AnyWrite) == 0) {
         errno = EACCES;
@@ -134,20 +134,20 @@ bool MayWriteExisting(const std::string& path, const struct stat& info) {
 
 // Where the folder cannot take a temporary file but the file itself may be written, the
 // file is written in place: not atomic, but what the user asked for.
-void WriteInPlace(const std::string& target, const std::string& shownPath,
+void writeInPlace(const std::string& target, const std::string& shownPath,
                   const std::string& bytes) {
     Descriptor file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        throw IoErrorFromErrno("Cannot write", shownPath, errno);
+    if (!file.isOpen()) {
+        throw ioErrorFromErrno("Cannot write", shownPath, errno);
     }
-    if (!WriteAll(file.Get(), bytes) || !file.Close()) {
-        throw IoErrorFromErrno("Cannot write", shownPath, errno);
+    if (!writeAll(file.get(), bytes) || !file.close()) {
+        throw ioErrorFromErrno("Cannot write", shownPath, errno);
     }
 }
 
 constexpr std::size_t TemporarySuffixLength = 6;  // as mkstemp's XXXXXX
 
-std::string RandomSuffix() {
+std::string randomSuffix() {
     static constexpr std::string_view Letters =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device source;
@@ -164,12 +164,12 @@ std::string RandomSuffix() {
 // removes one that another running copy of the program is still putting in place. The lock
 // goes with the process, so a killed writer's file is free to remove. Where the file system
 // takes no such lock, the clean-up cannot take one either and removes nothing.
-bool LockForWriting(int fd) {
+bool lockForWriting(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 // True when the name in the folder still stands for the open file.
-bool NameStandsFor(const std::string& name, int fd) {
+bool nameStandsFor(const std::string& name, int fd) {
     struct stat named {};
     struct stat open {};
     return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
@@ -179,7 +179,7 @@ bool NameStandsFor(const std::string& name, int fd) {
 // The new contents while they are written. Where the file system allows, the file has no
 // name until it is complete, and a new file gets its final name at once, so a program killed
 // while writing leaves nothing behind; elsewhere it is a hidden file named after the target,
-// which RemoveStaleTemporaries finds. The descriptor, and with it the lock, stays open until
+// which removeStaleTemporaries finds. The descriptor, and with it the lock, stays open until
 // the file is in place.
 struct PendingFile {
     Descriptor file{-1};
@@ -188,20 +188,20 @@ struct PendingFile {
     std::string name;   // empty while the file is unnamed
     int openErrno = 0;  // why no file could be opened
 
-    std::string SelfLink() const {
+    std::string selfLink() const {
         // linkat with AT_EMPTY_PATH needs a privilege; the descriptor's entry in /proc
         // does the same for anyone.
-        return "/proc/self/fd/" + DecimalText(static_cast<std::size_t>(file.Get()));
+        return "/proc/self/fd/" + decimalText(static_cast<std::size_t>(file.get()));
     }
 
     // Links a complete unnamed file in under a temporary name; false with errno set.
-    bool GiveName() {
+    bool giveName() {
         if (!name.empty()) {
             return true;
         }
-        const std::string self = SelfLink();
+        const std::string self = selfLink();
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string candidate = prefix + RandomSuffix();
+            const std::string candidate = prefix + randomSuffix();
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) ==
                 0) {
                 name = candidate;
@@ -218,14 +218,14 @@ struct PendingFile {
     // still unnamed takes the target's name directly when nothing stands there, and is never
     // named otherwise; one that replaces a file has a temporary name between its link and
     // the rename, the only moment a kill can leave it behind.
-    bool PutInPlace(const std::string& target) {
+    bool putInPlace(const std::string& target) {
         if (name.empty()) {
-            if (::linkat(AT_FDCWD, SelfLink().c_str(), AT_FDCWD, target.c_str(),
+            if (::linkat(AT_FDCWD, selfLink().c_str(), AT_FDCWD, target.c_str(),
                          AT_SYMLINK_FOLLOW) == 0) {
-                file.Close();  // written and synced: a late close has nothing left to report
+                file.close();  // written and synced: a late close has nothing left to report
                 return true;
             }
-            if (errno != EEXIST || !GiveName()) {
+            if (errno != EEXIST || !giveName()) {
                 return false;
             }
         }
@@ -233,40 +233,40 @@ struct PendingFile {
             return false;
         }
         name.clear();
-        file.Close();
+        file.close();
         return true;
     }
 
-    void Discard() {
+    void discard() {
         if (!name.empty()) {
             ::unlink(name.c_str());  // before the lock goes, so nobody else removes it first
         }
-        file.Close();
+        file.close();
     }
 };
 
 // A short name of its own in the target's folder, created exclusively: a link planted
 // there in advance is never followed, and a target name of up to the system's limit still
 // leaves room for it (a name too long for the prefix gets a plain one).
-PendingFile OpenPendingFile(const fs::path& target) {
+PendingFile openPendingFile(const fs::path& target) {
     PendingFile pending;
     fs::path folder = target.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
     const std::string fileName = target.filename().string();
-    std::string prefix = TemporaryNamePrefix(fileName);
+    std::string prefix = temporaryNamePrefix(fileName);
     if (prefix.size() + TemporarySuffixLength > NAME_MAX) {
         prefix = ".tmp-";
     }
     pending.prefix = (folder / prefix).string();
     constexpr mode_t Private = 0600;  // until the contents are complete
     pending.file = Descriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Private));
-    if (pending.file.IsOpen() || errno == EACCES || errno == EPERM || errno == ENOENT ||
+    if (pending.file.isOpen() || errno == EACCES || errno == EPERM || errno == ENOENT ||
         errno == ENOTDIR) {
         pending.openErrno = errno;
-        if (pending.file.IsOpen()) {
-            LockForWriting(pending.file.Get());  // nobody else can open it yet
+        if (pending.file.isOpen()) {
+            lockForWriting(pending.file.get());  // nobody else can open it yet
         }
         return pending;
     }
@@ -277,15 +277,15 @@ PendingFile OpenPendingFile(const fs::path& target) {
         std::string temporary = pending.prefix + std::string(TemporarySuffixLength, 'X');
         pending.file = Descriptor(::mkostemp(temporary.data(), O_CLOEXEC));
         pending.openErrno = errno;
-        if (!pending.file.IsOpen()) {
+        if (!pending.file.isOpen()) {
             return pending;
         }
-        const bool locked = LockForWriting(pending.file.Get());
-        if ((locked || errno != EWOULDBLOCK) && NameStandsFor(temporary, pending.file.Get())) {
+        const bool locked = lockForWriting(pending.file.get());
+        if ((locked || errno != EWOULDBLOCK) && nameStandsFor(temporary, pending.file.get())) {
             pending.name = temporary;
             return pending;
         }
-        pending.file.Close();  // a clean-up holds it and removes it
+        pending.file.close();  // a clean-up holds it and removes it
     }
     pending.openErrno = EEXIST;
     return pending;
@@ -295,12 +295,12 @@ PendingFile OpenPendingFile(const fs::path& target) {
 // file); a new file gets what the user's creation mask allows, as any program's new file
 // would. The program's own file stays readable and writable by its owner, or every later
 // start would fail on it.
-mode_t ReplacementMode(const struct stat* replaced, NewFileReaders readers) {
+mode_t replacementMode(const struct stat* replaced, NewFileReaders readers) {
     constexpr mode_t NewFileMode = 0666;
     constexpr mode_t OwnerReadWrite = 0600;
     const bool ownFile = readers == NewFileReaders::OwnerOnly;
     if (replaced == nullptr) {
-        return ownFile ? OwnerReadWrite : NewFileMode & ~CreationMask();
+        return ownFile ? OwnerReadWrite : NewFileMode & ~creationMask();
     }
     const mode_t kept = replaced->st_mode & 07777;
     return ownFile ? kept | OwnerReadWrite : kept;
@@ -309,15 +309,15 @@ mode_t ReplacementMode(const struct stat* replaced, NewFileReaders readers) {
 // Removes a leftover temporary unless a running replacement holds its lock. The name is
 // checked again under the lock: the file opened may have been put in place meanwhile and
 // its name given to another.
-void RemoveIfUnlocked(const std::string& path) {
+void removeIfUnlocked(const std::string& path) {
     constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     Descriptor file(::open(path.c_str(), O_RDWR | Flags));
-    if (!file.IsOpen() && errno == EACCES) {
+    if (!file.isOpen() && errno == EACCES) {
         file = Descriptor(::open(path.c_str(), O_RDONLY | Flags));
     }
     struct stat info {};
-    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !LockForWriting(file.Get()) || !NameStandsFor(path, file.Get())) {
+    if (!file.isOpen() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !lockForWriting(file.get()) || !nameStandsFor(path, file.get())) {
         return;
     }
     ::unlink(path.c_str());
@@ -325,45 +325,45 @@ void RemoveIfUnlocked(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return std::nullopt;
         }
-        throw IoErrorFromErrno("Cannot open", path, errno);
+        throw ioErrorFromErrno("Cannot open", path, errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        throw NotARegularFile("Cannot open", path);
+        throw notARegularFile("Cannot open", path);
     }
     // Non-blocking, so that a FIFO put there after the check cannot hold the program in
     // open(); checked again on the descriptor itself.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.IsOpen()) {
+    if (!file.isOpen()) {
         if (errno == ENOENT) {
             return std::nullopt;
         }
-        throw IoErrorFromErrno("Cannot open", path, errno);
+        throw ioErrorFromErrno("Cannot open", path, errno);
     }
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        throw NotARegularFile("Cannot open", path);
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        throw notARegularFile("Cannot open", path);
     }
     std::string bytes;
     char buffer[4096];
     while (bytes.size() <= maxBytes) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count < 0) {
-            throw IoErrorFromErrno("Cannot read", path, errno);
+            throw ioErrorFromErrno("Cannot read", path, errno);
         }
         if (count == 0) {
             return bytes;
         }
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
-    throw IoError("Cannot read " + path + ": the file is larger than " + DecimalText(maxBytes) +
+    throw IoError("Cannot read " + path + ": the file is larger than " + decimalText(maxBytes) +
                   " bytes");
 }
 
@@ -373,83 +373,83 @@ namespace {
 // writer it is given. `wholeBytes`, when the contents are known whole beforehand, may be
 // written in place where the folder takes no temporary file; a streamed replacement never
 // is, since a failure part-way would leave the earlier file cut short.
-void ReplaceWith(const std::string& path, LinkAtPath links, NewFileReaders readers,
+void replaceWith(const std::string& path, LinkAtPath links, NewFileReaders readers,
                  const std::string* wholeBytes,
                  const std::function<void(const ContentsWriter&)>& produce) {
-    const std::string target = ReplacementTarget(path, links);
+    const std::string target = replacementTarget(path, links);
     struct stat existing {};
     const bool exists = ::lstat(target.c_str(), &existing) == 0;
     const bool existingRegular = exists && S_ISREG(existing.st_mode);
     if (exists && !existingRegular && !S_ISLNK(existing.st_mode)) {
-        throw NotARegularFile("Cannot write", path);  // a FIFO, a device or a directory
+        throw notARegularFile("Cannot write", path);  // a FIFO, a device or a directory
     }
     // The program's own file is always the program's to replace; a file the user chose
     // that is read-only stays as it is.
     if (existingRegular && readers != NewFileReaders::OwnerOnly &&
-        !MayWriteExisting(target, existing)) {
-        throw IoErrorFromErrno("Cannot write", path, errno);
+        !mayWriteExisting(target, existing)) {
+        throw ioErrorFromErrno("Cannot write", path, errno);
     }
 
-    const mode_t mode = ReplacementMode(existingRegular ? &existing : nullptr, readers);
+    const mode_t mode = replacementMode(existingRegular ? &existing : nullptr, readers);
     const fs::path targetPath(target);
     // What an earlier replacement of this file left when it was killed between naming its
     // temporary and the rename (a copy of the contents, maybe a client's) goes now.
-    RemoveStaleTemporaries(targetPath.parent_path().string(), targetPath.filename().string());
-    PendingFile pending = OpenPendingFile(targetPath);
-    if (!pending.file.IsOpen()) {
+    removeStaleTemporaries(targetPath.parent_path().string(), targetPath.filename().string());
+    PendingFile pending = openPendingFile(targetPath);
+    if (!pending.file.isOpen()) {
         const int createErrno = pending.openErrno;
         if (wholeBytes != nullptr && existingRegular &&
             (createErrno == EACCES || createErrno == EPERM)) {
-            WriteInPlace(target, path, *wholeBytes);
+            writeInPlace(target, path, *wholeBytes);
             return;
         }
-        throw IoErrorFromErrno("Cannot write", path, createErrno);
+        throw ioErrorFromErrno("Cannot write", path, createErrno);
     }
     const auto failed = [&](int errnum) {
-        pending.Discard();
-        return IoErrorFromErrno("Cannot write", path, errnum != 0 ? errnum : EIO);
+        pending.discard();
+        return ioErrorFromErrno("Cannot write", path, errnum != 0 ? errnum : EIO);
     };
     try {
         produce([&](const std::string& bytes) {
-            if (!WriteAll(pending.file.Get(), bytes)) {
-                throw IoErrorFromErrno("Cannot write", path, errno != 0 ? errno : EIO);
+            if (!writeAll(pending.file.get(), bytes)) {
+                throw ioErrorFromErrno("Cannot write", path, errno != 0 ? errno : EIO);
             }
         });
     } catch (...) {
-        pending.Discard();
+        pending.discard();
         throw;
     }
-    if (::fchmod(pending.file.Get(), mode) != 0 || ::fdatasync(pending.file.Get()) != 0) {
+    if (::fchmod(pending.file.get(), mode) != 0 || ::fdatasync(pending.file.get()) != 0) {
         throw failed(errno);
     }
-    if (!pending.PutInPlace(target)) {
+    if (!pending.putInPlace(target)) {
         const int placeErrno = errno;
         const bool renameFailed = !pending.name.empty();  // else linking it in failed
-        pending.Discard();
-        throw IoErrorFromErrno(renameFailed ? "Cannot replace" : "Cannot write", path,
+        pending.discard();
+        throw ioErrorFromErrno(renameFailed ? "Cannot replace" : "Cannot write", path,
                                placeErrno != 0 ? placeErrno : EIO);
     }
 }
 
 }  // namespace
 
-void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
+void replaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
                          NewFileReaders readers) {
-    ReplaceWith(path, links, readers, &bytes, [&](const ContentsWriter& write) { write(bytes); });
+    replaceWith(path, links, readers, &bytes, [&](const ContentsWriter& write) { write(bytes); });
 }
 
-void ReplaceFileContentsStreamed(const std::string& path, LinkAtPath links,
+void replaceFileContentsStreamed(const std::string& path, LinkAtPath links,
                                  const std::function<void(const ContentsWriter&)>& produce,
                                  NewFileReaders readers) {
-    ReplaceWith(path, links, readers, nullptr, produce);
+    replaceWith(path, links, readers, nullptr, produce);
 }
 
-std::string TemporaryNamePrefix(const std::string& fileName) {
+std::string temporaryNamePrefix(const std::string& fileName) {
     return "." + fileName + ".tmp-";
 }
 
-void RemoveStaleTemporaries(const std::string& folder, const std::string& fileName) {
-    const std::string prefix = TemporaryNamePrefix(fileName);
+void removeStaleTemporaries(const std::string& folder, const std::string& fileName) {
+    const std::string prefix = temporaryNamePrefix(fileName);
     std::error_code ec;
     for (fs::directory_iterator entry(folder.empty() ? "." : folder, ec), end; !ec && entry != end;
          entry.increment(ec)) {
@@ -457,16 +457,16 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& fileNa
         // Only a regular file is ever opened: opening a device may act on it.
         if (name.size() == prefix.size() + TemporarySuffixLength && name.starts_with(prefix) &&
             entry->is_regular_file(ec) && !entry->is_symlink(ec)) {
-            RemoveIfUnlocked(entry->path().string());
+            removeIfUnlocked(entry->path().string());
         }
     }
 }
 
-bool MayCreateFilesIn(const std::string& folder) {
+bool mayCreateFilesIn(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-void CreatePrivateFolder(const std::string& folder) {
+void createPrivateFolder(const std::string& folder) {
     std::error_code ec;
     const fs::path path(folder);
     if (path.has_parent_path()) {
@@ -474,7 +474,7 @@ void CreatePrivateFolder(const std::string& folder) {
         if (ec) {
             // The real cause (a folder on the way that may not be written, say), not the
             // "no such file" that making the last folder would then report.
-            throw IoErrorFromErrno("Cannot create the folder", folder, ec.value());
+            throw ioErrorFromErrno("Cannot create the folder", folder, ec.value());
         }
     }
     constexpr mode_t OwnerOnly = 0700;
@@ -485,11 +485,11 @@ void CreatePrivateFolder(const std::string& folder) {
     struct stat info {};
     // A file in the way is the cause, not something to write through later.
     if (mkdirErrno != EEXIST || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        throw IoErrorFromErrno("Cannot create the folder", folder, mkdirErrno);
+        throw ioErrorFromErrno("Cannot create the folder", folder, mkdirErrno);
     }
 }
 
-void DeleteFileIfPresent(const std::string& path) {
+void deleteFileIfPresent(const std::string& path) {
     // A directory standing at the path is not ours to remove.
     std::error_code ignored;
     if (!std::filesystem::is_directory(path, ignored)) {
@@ -497,7 +497,7 @@ void DeleteFileIfPresent(const std::string& path) {
     }
 }
 
-std::string GetExeDirectory() {
+std::string getExeDirectory() {
     std::error_code ec;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) {

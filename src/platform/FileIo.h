@@ -16,7 +16,7 @@
 // file exists there. Throws IoError when something else stands at the path (a FIFO, a
 // device, a directory), when the file holds more than maxBytes, or when it cannot be
 // read. Never blocks on a FIFO and never reads without end from a device.
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes);
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes);
 
 // What a replacement does with a symbolic link standing at the path.
 enum class LinkAtPath {
@@ -39,43 +39,43 @@ enum class NewFileReaders {
 // and leaves any earlier file untouched when the write fails; a FIFO, a device or a
 // directory at the path, or a file nobody may write (unless it is the program's own), is
 // never replaced. Temporaries that killed replacements of the same file left in its folder
-// are removed first (see RemoveStaleTemporaries).
-void ReplaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
+// are removed first (see removeStaleTemporaries).
+void replaceFileContents(const std::string& path, const std::string& bytes, LinkAtPath links,
                          NewFileReaders readers = NewFileReaders::AsTheCreationMaskAllows);
 
 // What a streamed replacement hands its producer: each call appends these bytes to the
 // new file. Throws IoError when they cannot be written.
 using ContentsWriter = std::function<void(const std::string& bytes)>;
 
-// As ReplaceFileContents, with the contents written piece by piece by `produce`, so that
+// As replaceFileContents, with the contents written piece by piece by `produce`, so that
 // they need never be held whole: the new file is put in place only when `produce` returns,
 // and an error it throws (or a failed write) leaves any earlier file untouched and is
 // thrown on. Never written in place: a folder that takes no new file is an error.
-void ReplaceFileContentsStreamed(const std::string& path, LinkAtPath links,
+void replaceFileContentsStreamed(const std::string& path, LinkAtPath links,
                                  const std::function<void(const ContentsWriter&)>& produce,
                                  NewFileReaders readers = NewFileReaders::AsTheCreationMaskAllows);
 
 // The start of the name a replacement of the file gives its temporary file, where the file
 // system cannot keep it unnamed: ".<file name>.tmp-" and six letters or digits.
-std::string TemporaryNamePrefix(const std::string& fileName);
+std::string temporaryNamePrefix(const std::string& fileName);
 
 // Removes the temporary files that replacements of the named file left in the folder when
 // the program was killed part-way. A temporary that a running replacement (in this or any
 // other process) still holds locked is kept, and nothing else is touched; failures are not
 // reported.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& fileName);
+void removeStaleTemporaries(const std::string& folder, const std::string& fileName);
 
 // True when this user may create files in the folder.
-bool MayCreateFilesIn(const std::string& folder);
+bool mayCreateFilesIn(const std::string& folder);
 
 // Makes the folder, and any missing parents, unless it exists; the folder itself only its
 // owner may enter. Throws IoError, with the real cause, when it cannot be made, a file
 // standing at its place included.
-void CreatePrivateFolder(const std::string& folder);
+void createPrivateFolder(const std::string& folder);
 
 // Deletes the file if one exists; a missing file or a failed deletion is not reported.
-void DeleteFileIfPresent(const std::string& path);
+void deleteFileIfPresent(const std::string& path);
 
 // The directory that holds the running executable, as the system reports it, without a
 // trailing separator; empty when the system cannot tell.
-std::string GetExeDirectory();
+std::string getExeDirectory();

@@ -12,5 +12,5 @@ public:
 };
 
 // "<what> <path>: <strerror(errnum)>", the message for a failed system call.
-[[nodiscard]] IoError IoErrorFromErrno(const std::string& what, const std::string& path,
+[[nodiscard]] IoError ioErrorFromErrno(const std::string& what, const std::string& path,
                                        int errnum);

@@ -18,7 +18,7 @@ struct DecimalDigits {
 // not consult the C library's locale (which the toolkit switches to the user's), so its
 // separator is always a point; the digits are taken here by position and the caller's
 // separator goes in later.
-DecimalDigits EighteenDigitsOf(double value) {
+DecimalDigits eighteenDigitsOf(double value) {
     constexpr int DigitsAfterFirst = 17;
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
@@ -45,7 +45,7 @@ DecimalDigits EighteenDigitsOf(double value) {
 
 // Second stage: keep `keep` leading digits (possibly none), rounding half away from zero.
 // The result may gain a digit ("999" kept to 2 gives "100" with the exponent raised).
-void RoundToLeadingDigits(DecimalDigits& number, int keep) {
+void roundToLeadingDigits(DecimalDigits& number, int keep) {
     if (keep < 0) {
         number.digits.assign(1, '0');  // not = "0": GCC 12 at -O3 misreads that as an overlap
         return;
@@ -73,26 +73,26 @@ void RoundToLeadingDigits(DecimalDigits& number, int keep) {
     }
 }
 
-std::string PadLeft(std::string text, int width) {
+std::string padLeft(std::string text, int width) {
     if (static_cast<int>(text.size()) < width) {
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     }
     return text;
 }
 
-std::string NonFiniteText(double value) {
+std::string nonFiniteText(double value) {
     if (std::isnan(value)) {
         return "NAN";
     }
     return value < 0 ? "-INF" : "INF";
 }
 
-bool AllZero(const std::string& digits) {
+bool allZero(const std::string& digits) {
     return digits.find_first_not_of('0') == std::string::npos;
 }
 
 // Digit i of the number counted from its first digit, '0' beyond those stored.
-char DigitAt(const DecimalDigits& number, int i) {
+char digitAt(const DecimalDigits& number, int i) {
     return i >= 0 && i < static_cast<int>(number.digits.size())
                ? number.digits[static_cast<std::size_t>(i)]
                : '0';
@@ -100,13 +100,13 @@ char DigitAt(const DecimalDigits& number, int i) {
 
 }  // namespace
 
-std::string FormatFixed(double value, int width, int decimals, char decimalSeparator) {
+std::string formatFixed(double value, int width, int decimals, char decimalSeparator) {
     decimals = std::clamp(decimals, 0, MaxFormatDecimals);
     if (!std::isfinite(value)) {
-        return PadLeft(NonFiniteText(value), width);
+        return padLeft(nonFiniteText(value), width);
     }
-    DecimalDigits number = EighteenDigitsOf(value);
-    if (!AllZero(number.digits)) {
+    DecimalDigits number = eighteenDigitsOf(value);
+    if (!allZero(number.digits)) {
         // Digits before the point are exponent + 1; keep those and `decimals` more.
         const int keep = number.exponent + 1 + decimals;
         if (keep == 0) {
@@ -115,10 +115,10 @@ std::string FormatFixed(double value, int width, int decimals, char decimalSepar
             number.digits = roundUp ? "1" : "0";
             number.exponent += 1;
         } else {
-            RoundToLeadingDigits(number, keep);
+            roundToLeadingDigits(number, keep);
         }
     }
-    const bool isZero = AllZero(number.digits);
+    const bool isZero = allZero(number.digits);
     std::string text;
     if (number.negative && !isZero) {
         text += '-';
@@ -128,29 +128,29 @@ std::string FormatFixed(double value, int width, int decimals, char decimalSepar
         text += '0';
     } else {
         for (int i = 0; i <= number.exponent; ++i) {
-            text += DigitAt(number, i);
+            text += digitAt(number, i);
         }
     }
     if (decimals > 0) {
         text += decimalSeparator;
         for (int place = 1; place <= decimals; ++place) {
-            text += isZero ? '0' : DigitAt(number, number.exponent + place);
+            text += isZero ? '0' : digitAt(number, number.exponent + place);
         }
     }
-    return PadLeft(text, width);
+    return padLeft(text, width);
 }
 
-std::string FormatGeneral(double value, int width, int significantDigits, char decimalSeparator) {
+std::string formatGeneral(double value, int width, int significantDigits, char decimalSeparator) {
     if (!std::isfinite(value)) {
-        return PadLeft(NonFiniteText(value), width);
+        return padLeft(nonFiniteText(value), width);
     }
     constexpr int MaxSignificantDigits = 17;  // all a double holds
     significantDigits = std::clamp(significantDigits, 1, MaxSignificantDigits);
-    DecimalDigits number = EighteenDigitsOf(value);
-    if (AllZero(number.digits)) {
-        return PadLeft("0", width);
+    DecimalDigits number = eighteenDigitsOf(value);
+    if (allZero(number.digits)) {
+        return padLeft("0", width);
     }
-    RoundToLeadingDigits(number, significantDigits);
+    roundToLeadingDigits(number, significantDigits);
     while (number.digits.size() > 1 && number.digits.back() == '0') {
         number.digits.pop_back();
     }
@@ -175,12 +175,12 @@ std::string FormatGeneral(double value, int width, int significantDigits, char d
         text += number.digits;
     } else {
         for (int i = 0; i <= number.exponent; ++i) {
-            text += DigitAt(number, i);
+            text += digitAt(number, i);
         }
         if (count > number.exponent + 1) {
             text += decimalSeparator;
             text += number.digits.substr(static_cast<std::size_t>(number.exponent) + 1);
         }
     }
-    return PadLeft(text, width);
+    return padLeft(text, width);
 }

@@ -14,9 +14,9 @@ constexpr int MaxFormatDecimals = 40;  // more decimals than any double can mean
 // MaxFormatDecimals), right-aligned to at least `width` characters and never cut. Infinities and
 // NaN are written "INF",
 // "-INF" and "NAN", aligned the same way.
-std::string FormatFixed(double value, int width, int decimals, char decimalSeparator);
+std::string formatFixed(double value, int width, int decimals, char decimalSeparator);
 
 // At most `significantDigits` significant digits (1 to 17), no trailing zeros, a separator only
 // for a fraction; exponent notation ("1.5E+20", "1E-07") where the exponent is below -5
 // or not below the digit count. Right-aligned to at least `width`.
-std::string FormatGeneral(double value, int width, int significantDigits, char decimalSeparator);
+std::string formatGeneral(double value, int width, int significantDigits, char decimalSeparator);

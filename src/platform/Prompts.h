@@ -14,40 +14,40 @@ public:
 
     // Modal box titled "Warning" with one OK button. A carriage return alone in the
     // message is a line break.
-    virtual void Warning(const std::string& message) = 0;
+    virtual void warning(const std::string& message) = 0;
 
     // Modal box titled "Confirm" with Yes and No; true for Yes.
-    virtual bool Confirm(const std::string& message) = 0;
+    virtual bool confirm(const std::string& message) = 0;
 
     // The system's default beep.
-    virtual void Beep() = 0;
+    virtual void beep() = 0;
 
     // Modal save dialog; the chosen file name, or nothing when the user cancels.
     // The dialog itself asks before an existing file is replaced.
-    virtual std::optional<std::string> ChooseSaveFileName(const std::string& proposedName,
+    virtual std::optional<std::string> chooseSaveFileName(const std::string& proposedName,
                                                           const std::string& filter) = 0;
 
     // The application's standard error box: error icon, the application's name as
     // caption, and the message ending in a full stop.
-    void ShowError(const std::string& message) { ShowErrorBox(WithFullStop(message)); }
+    void showError(const std::string& message) { showErrorBox(withFullStop(message)); }
 
-    static std::string WithFullStop(const std::string& message);
+    static std::string withFullStop(const std::string& message);
 
     // A message whose line breaks are line feeds (a check's fault), with the carriage
     // returns that break a box's lines.
-    static std::string WithBoxLineBreaks(const std::string& message);
+    static std::string withBoxLineBreaks(const std::string& message);
 
 protected:
-    virtual void ShowErrorBox(const std::string& message) = 0;
+    virtual void showErrorBox(const std::string& message) = 0;
 };
 
 // Runs one handler's work; an error it raises ends it and shows in the error box, so
 // nothing crosses Qt's event loop.
 template <typename Work>
-void RunGuarded(Prompts& prompts, Work&& work) {
+void runGuarded(Prompts& prompts, Work&& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        prompts.ShowError(error.what());
+        prompts.showError(error.what());
     }
 }

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-bool OpenClosedStandardDescriptors() {
+bool openClosedStandardDescriptors() {
     for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
         if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) {
             continue;

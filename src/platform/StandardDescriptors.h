@@ -7,4 +7,4 @@
 // writing on 1 and 2), so that no file the program opens later takes one of them. Where
 // /dev/null cannot be opened, a descriptor that can neither be read nor written holds the
 // number instead. False when a number stays free.
-bool OpenClosedStandardDescriptors();
+bool openClosedStandardDescriptors();

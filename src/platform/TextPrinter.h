@@ -16,10 +16,10 @@ public:
     // the program's title. Returns a notice for the user when the job was queued but will
     // not print yet, or was not sent again. Asks the user through `prompts` before it sends
     // a copy of an earlier job that may still print.
-    virtual std::optional<std::string> PrintText(const std::string& text, const std::string& title,
+    virtual std::optional<std::string> printText(const std::string& text, const std::string& title,
                                                  Prompts& prompts) = 0;
 
     // The text's pages as a PDF document under the program's title, laid out as they are
     // printed. Needs no answer from the print service.
-    virtual std::string PdfDocument(const std::string& text, const std::string& title) = 0;
+    virtual std::string pdfDocument(const std::string& text, const std::string& title) = 0;
 };

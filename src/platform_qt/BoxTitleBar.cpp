@@ -20,7 +20,7 @@ constexpr int TitlePixels = 14;  // the title's size, as Qt's own bar draws the 
 constexpr int EndRoom = Edge + std::max(IconSide, ButtonSide) + Edge;
 
 // A cross of two strokes in the title's colour, as Qt's own bar draws close.
-QIcon CloseCross(const QColor& colour) {
+QIcon closeCross(const QColor& colour) {
     constexpr int Scale = 2;  // drawn at twice its size: sharp on a screen scaled up
     constexpr int CrossSide = 8;
     QPixmap pixmap(ButtonSide * Scale, ButtonSide * Scale);
@@ -52,12 +52,12 @@ BoxTitleBar::BoxTitleBar(QWidget& box) : QWidget(&box), m_box(box) {
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(&box, &QWidget::windowTitleChanged, this, [this](const QString& title) {
         m_title->setText(title);
-        FollowBox();
+        followBox();
     });
 
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setIcon(CloseCross(palette().color(QPalette::WindowText)));
+    m_close->setIcon(closeCross(palette().color(QPalette::WindowText)));
     m_close->setIconSize(QSize(ButtonSide, ButtonSide));
     m_close->setAutoRaise(true);
     m_close->setFocusPolicy(Qt::NoFocus);  // Escape is the keyboard's way, as in any box
@@ -67,21 +67,21 @@ BoxTitleBar::BoxTitleBar(QWidget& box) : QWidget(&box), m_box(box) {
     connect(m_close, &QToolButton::clicked, &box, &QWidget::close);
 
     box.installEventFilter(this);
-    FollowBox();
+    followBox();
 }
 
-int BoxTitleBar::WidthForWholeTitle() const {
+int BoxTitleBar::widthForWholeTitle() const {
     return 2 * EndRoom + m_title->sizeHint().width();
 }
 
 bool BoxTitleBar::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::Resize) {
-        FollowBox();
+        followBox();
     }
     return false;
 }
 
-void BoxTitleBar::FollowBox() {
+void BoxTitleBar::followBox() {
     // One pixel inside the box, whose outline frames it.
     setGeometry(1, 1, m_box.width() - 2, Height);
     m_title->setGeometry(EndRoom, 0, std::max(0, width() - 2 * EndRoom), Height);

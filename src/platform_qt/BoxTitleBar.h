@@ -21,7 +21,7 @@ public:
     static constexpr int Height = 30;  // pixels: as high as Qt's own bar, over the windows
 
     // The box's width at which its title shows whole, centred over the bar.
-    int WidthForWholeTitle() const;
+    int widthForWholeTitle() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,7 +30,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void FollowBox();
+    void followBox();
 
     QWidget& m_box;
     QLabel* m_title = nullptr;

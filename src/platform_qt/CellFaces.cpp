@@ -30,9 +30,9 @@ constexpr qreal MetresPerInch = 0.0254;
 // the code points it has: one entry a family, where its style nearest the request stands.
 struct CellFaces::Fallbacks {
     struct Face {
-        QString Family;
-        FcCharSet* Characters = nullptr;  // owned by the set
-        bool Colour = false;
+        QString family;
+        FcCharSet* characters = nullptr;  // owned by the set
+        bool colour = false;
     };
 
     explicit Fallbacks(const QString& family) {
@@ -57,7 +57,7 @@ struct CellFaces::Fallbacks {
             const QString faceFamily = QString::fromUtf8(reinterpret_cast<const char*>(name));
             if (!seen.contains(faceFamily)) {
                 seen.insert(faceFamily);
-                Faces.push_back(Face{faceFamily, characters, colour != FcFalse});
+                faces.push_back(Face{faceFamily, characters, colour != FcFalse});
             }
         }
     }
@@ -69,7 +69,7 @@ struct CellFaces::Fallbacks {
     Fallbacks(const Fallbacks&) = delete;
     Fallbacks& operator=(const Fallbacks&) = delete;
 
-    std::vector<Face> Faces;
+    std::vector<Face> faces;
 
 private:
     FcFontSet* m_set = nullptr;
@@ -79,7 +79,7 @@ namespace {
 
 // The code points a face must have to show them: the joiners and variation selectors are
 // shaped away, and a face need not have them.
-QList<uint> Shown(const QList<uint>& codePoints) {
+QList<uint> shown(const QList<uint>& codePoints) {
     QList<uint> shown;
     for (const uint c : codePoints) {
         const bool ignorable = (c >= 0x200B && c <= 0x200F) || (c >= 0xFE00 && c <= 0xFE0F) ||
@@ -91,7 +91,7 @@ QList<uint> Shown(const QList<uint>& codePoints) {
     return shown;
 }
 
-bool HasAll(FcCharSet* characters, const QList<uint>& codePoints) {
+bool hasAll(FcCharSet* characters, const QList<uint>& codePoints) {
     return std::all_of(codePoints.begin(), codePoints.end(),
                        [&](uint c) { return FcCharSetHasChar(characters, c) != FcFalse; });
 }
@@ -100,7 +100,7 @@ bool HasAll(FcCharSet* characters, const QList<uint>& codePoints) {
 
 CellFaces::CellFaces(const QFont& cellFont, const QPaintDevice* device)
     : m_cellFont(cellFont), m_device(device), m_cellRaw(QRawFont::fromFont(cellFont)) {
-    const QFontMetricsF metrics = Metrics(cellFont);
+    const QFontMetricsF metrics = metricsOf(cellFont);
     m_cellWidth = metrics.horizontalAdvance(QLatin1Char('M'));
     m_ascent = metrics.ascent() + std::max<qreal>(metrics.leading(), 0);
     m_descent = metrics.descent();
@@ -108,21 +108,21 @@ CellFaces::CellFaces(const QFont& cellFont, const QPaintDevice* device)
 
 CellFaces::~CellFaces() = default;
 
-bool CellFaces::InCellFont(QStringView cluster) const {
+bool CellFaces::inCellFont(QStringView cluster) const {
     if (cluster.size() == 1 && cluster[0].unicode() >= 0x20 && cluster[0].unicode() < 0x7F) {
         return true;  // printable ASCII: every face has it
     }
     const QList<uint> codePoints = cluster.toUcs4();
-    return codePoints.size() == 1 && ClusterCells(cluster) == 1 &&
+    return codePoints.size() == 1 && clusterCells(cluster) == 1 &&
            QChar::category(codePoints[0]) != QChar::Mark_NonSpacing &&
            m_cellRaw.supportsCharacter(codePoints[0]);
 }
 
-QFontMetricsF CellFaces::Metrics(const QFont& font) const {
+QFontMetricsF CellFaces::metricsOf(const QFont& font) const {
     return m_device != nullptr ? QFontMetricsF(font, m_device) : QFontMetricsF(font);
 }
 
-CellFace CellFaces::Fitted(const QString& family, QStringView cluster, int cells,
+CellFace CellFaces::fitted(const QString& family, QStringView cluster, int cells,
                            Merging merging) const {
     QFont font(family);
     font.setWeight(m_cellFont.weight());
@@ -142,11 +142,11 @@ CellFace CellFaces::Fitted(const QString& family, QStringView cluster, int cells
     constexpr int Steps = 6;
     qreal scale = 1;
     for (int step = 0; step < Steps; ++step) {
-        const QFontMetricsF metrics = Metrics(font);
-        face.Advance = metrics.horizontalAdvance(text);
+        const QFontMetricsF metrics = metricsOf(font);
+        face.advance = metrics.horizontalAdvance(text);
         qreal fit = 1;
-        if (cells > 0 && face.Advance > width) {
-            fit = std::min(fit, width / face.Advance);
+        if (cells > 0 && face.advance > width) {
+            fit = std::min(fit, width / face.advance);
         }
         // The line grows with a face's ascent and leading (the results box includes the
         // leading), and stacked marks may stand above the ascent: all within the cell
@@ -171,24 +171,24 @@ CellFace CellFaces::Fitted(const QString& family, QStringView cluster, int cells
     // A character of one cell narrower than it, widened to fill it: no gap in the cell that
     // would part it from its word when the text is read back from the page.
     constexpr int MostStretch = 150;  // percent
-    if (cells == 1 && face.Advance > 0 && face.Advance < width) {
-        const int stretch = static_cast<int>(std::lround(100 * width / face.Advance));
+    if (cells == 1 && face.advance > 0 && face.advance < width) {
+        const int stretch = static_cast<int>(std::lround(100 * width / face.advance));
         if (stretch > 100 && stretch <= MostStretch) {
             font.setStretch(stretch);
-            face.Advance = Metrics(font).horizontalAdvance(text);
+            face.advance = metricsOf(font).horizontalAdvance(text);
         }
     }
     // Letter spacing is added after each group of glyphs that the shaping keeps together,
     // which may be more than one for a character: measured, not assumed.
     QFont spaced(font);
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    const qreal groups = Metrics(spaced).horizontalAdvance(text) - face.Advance;
-    face.Spacing = groups > 0 ? (width - face.Advance) / std::round(groups) : 0;
-    face.Font = font;
+    const qreal groups = metricsOf(spaced).horizontalAdvance(text) - face.advance;
+    face.spacing = groups > 0 ? (width - face.advance) / std::round(groups) : 0;
+    face.font = font;
     return face;
 }
 
-CellFace& CellFaces::FaceFor(QStringView cluster, int cells) {
+CellFace& CellFaces::faceFor(QStringView cluster, int cells) {
     const QString key = cluster.toString();
     if (const auto found = m_faces.find(key); found != m_faces.end()) {
         return *found;
@@ -196,15 +196,15 @@ CellFace& CellFaces::FaceFor(QStringView cluster, int cells) {
     if (!m_fallbacks) {
         m_fallbacks = std::make_unique<Fallbacks>(QFontInfo(m_cellFont).family());
     }
-    const QList<uint> written = Shown(cluster.toUcs4());
-    const QList<uint> composed = Shown(key.normalized(QString::NormalizationForm_C).toUcs4());
-    const bool emoji = IsEmojiCluster(cluster);
+    const QList<uint> written = shown(cluster.toUcs4());
+    const QList<uint> composed = shown(key.normalized(QString::NormalizationForm_C).toUcs4());
+    const bool emoji = isEmojiCluster(cluster);
     // A letter with separate marks whose composed form the cell font has: the shaping
     // composes it there, in the face of the rest of the text.
     if (!emoji && std::all_of(composed.begin(), composed.end(),
                               [&](uint c) { return m_cellRaw.supportsCharacter(c); })) {
-        CellFace face = Fitted(m_cellFont.family(), cluster, cells, Merging::No);
-        face.Covers = true;
+        CellFace face = fitted(m_cellFont.family(), cluster, cells, Merging::No);
+        face.covers = true;
         return *m_faces.insert(key, face);
     }
     // Best: a face with the character both as written and as composed, whose precomposed
@@ -212,8 +212,8 @@ CellFace& CellFaces::FaceFor(QStringView cluster, int cells) {
     // with it as written; then one with it composed, into which the shaping composes it
     // (Hangul syllables of conjoining letters); last, one with its first code point.
     const struct {
-        QList<uint> CodePoints;
-        Merging Completed;
+        QList<uint> codePoints;
+        Merging completed;
     } wanted[] = {{written + composed, Merging::No},
                   {written, Merging::No},
                   {composed, Merging::No},
@@ -223,19 +223,19 @@ CellFace& CellFaces::FaceFor(QStringView cluster, int cells) {
     for (const bool colour : {emoji, !emoji}) {
         for (const auto& [codePoints, merging] : wanted) {
             std::optional<CellFace> best;
-            for (const Fallbacks::Face& candidate : m_fallbacks->Faces) {
-                if (candidate.Colour != colour || !HasAll(candidate.Characters, codePoints)) {
+            for (const Fallbacks::Face& candidate : m_fallbacks->faces) {
+                if (candidate.colour != colour || !hasAll(candidate.characters, codePoints)) {
                     continue;
                 }
-                CellFace face = Fitted(candidate.Family, cluster, cells, merging);
-                face.Covers =
-                    HasAll(candidate.Characters, written) || HasAll(candidate.Characters, composed);
-                face.Pictures = candidate.Colour;
-                const qreal scale = face.Font.pointSizeF() / m_cellFont.pointSizeF();
+                CellFace face = fitted(candidate.family, cluster, cells, merging);
+                face.covers =
+                    hasAll(candidate.characters, written) || hasAll(candidate.characters, composed);
+                face.pictures = candidate.colour;
+                const qreal scale = face.font.pointSizeF() / m_cellFont.pointSizeF();
                 if (scale >= SmallestGoodScale) {
                     return *m_faces.insert(key, face);
                 }
-                if (!best || face.Font.pointSizeF() > best->Font.pointSizeF()) {
+                if (!best || face.font.pointSizeF() > best->font.pointSizeF()) {
                     best = face;
                 }
             }
@@ -245,13 +245,13 @@ CellFace& CellFaces::FaceFor(QStringView cluster, int cells) {
         }
     }
     // No face of the desktop has it: the cell font's own stand-in, fitted all the same.
-    return *m_faces.insert(key, Fitted(m_cellFont.family(), cluster, cells, Merging::Yes));
+    return *m_faces.insert(key, fitted(m_cellFont.family(), cluster, cells, Merging::Yes));
 }
 
 namespace {
 
 // The character drawn in its colour face, as large as its cells and the line.
-QImage Picture(const CellFace& face, const QString& text, QSizeF size, qreal ascent,
+QImage picture(const CellFace& face, const QString& text, QSizeF size, qreal ascent,
                qreal deviceDpi) {
     const qreal scale = PictureDpi / deviceDpi;
     QImage picture(static_cast<int>(std::ceil(size.width() * scale)),
@@ -262,62 +262,62 @@ QImage Picture(const CellFace& face, const QString& text, QSizeF size, qreal asc
     picture.setDotsPerMeterY(dotsPerMetre);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.setFont(face.Font);
+    painter.setFont(face.font);
     painter.drawText(QPointF(0, ascent * scale), text);
     return picture;
 }
 
 }  // namespace
 
-void DrawLineInCells(QPainter& painter, CellFaces& faces, QPointF origin, const QString& line) {
-    if (IsPrintableAscii(line)) {
-        if (painter.font() != faces.CellFont()) {
-            painter.setFont(faces.CellFont());
+void drawLineInCells(QPainter& painter, CellFaces& faces, QPointF origin, const QString& line) {
+    if (isPrintableAscii(line)) {
+        if (painter.font() != faces.cellFont()) {
+            painter.setFont(faces.cellFont());
         }
         painter.drawText(origin, line);  // the report's own lines, as they are
         return;
     }
-    const qreal cell = faces.CellWidth();
-    const QList<CellCluster> clusters = CellClusters(line);
+    const qreal cell = faces.cellWidth();
+    const QList<CellCluster> clusters = cellClusters(line);
     qsizetype runStart = -1;  // the cell font's characters, drawn as one text
     int runColumn = 0;
     const auto drawRun = [&](qsizetype end) {
         if (runStart >= 0) {
-            painter.setFont(faces.CellFont());
+            painter.setFont(faces.cellFont());
             painter.drawText(QPointF(origin.x() + runColumn * cell, origin.y()),
                              line.mid(runStart, end - runStart));
             runStart = -1;
         }
     };
     for (const CellCluster& cluster : clusters) {
-        const QStringView text = QStringView(line).mid(cluster.Start, cluster.Length);
+        const QStringView text = QStringView(line).mid(cluster.start, cluster.length);
         const bool tab = text.size() == 1 && text[0] == QLatin1Char('\t');
-        if (!tab && faces.InCellFont(text)) {
+        if (!tab && faces.inCellFont(text)) {
             if (runStart < 0) {
-                runStart = cluster.Start;
-                runColumn = cluster.Column;
+                runStart = cluster.start;
+                runColumn = cluster.column;
             }
             continue;
         }
-        drawRun(cluster.Start);
+        drawRun(cluster.start);
         if (tab) {
             continue;
         }
-        CellFace& face = faces.FaceFor(text, cluster.Cells);
-        const QPointF at(origin.x() + cluster.Column * cell, origin.y());
-        if (face.Pictures) {
-            const QRectF cells(at.x(), at.y() - faces.Ascent(), cluster.Cells * cell,
-                               faces.Ascent() + faces.Descent());
-            if (face.Picture.isNull()) {
-                face.Picture = Picture(face, text.toString(), cells.size(), faces.Ascent(),
+        CellFace& face = faces.faceFor(text, cluster.cells);
+        const QPointF at(origin.x() + cluster.column * cell, origin.y());
+        if (face.pictures) {
+            const QRectF cells(at.x(), at.y() - faces.ascent(), cluster.cells * cell,
+                               faces.ascent() + faces.descent());
+            if (face.picture.isNull()) {
+                face.picture = picture(face, text.toString(), cells.size(), faces.ascent(),
                                        painter.device()->logicalDpiY());
             }
-            painter.drawImage(cells, face.Picture);
+            painter.drawImage(cells, face.picture);
         } else {
-            painter.setFont(face.Font);
+            painter.setFont(face.font);
             painter.drawText(at, text.toString());
         }
     }
     drawRun(line.size());
-    painter.setFont(faces.CellFont());
+    painter.setFont(faces.cellFont());
 }

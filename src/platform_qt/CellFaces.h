@@ -20,12 +20,12 @@ class QPaintDevice;
 class QPainter;
 
 struct CellFace {
-    QFont Font;             // at the size that fits the cells and the line
-    qreal Advance = 0;      // the character's own advance in that face, on the device
-    qreal Spacing = 0;      // the letter spacing that makes the advance its cells exactly
-    bool Covers = false;    // the face has every code point of the character
-    bool Pictures = false;  // a colour face: its glyphs have no outline a PDF could hold
-    QImage Picture;         // the character drawn in it, for pages, once it is needed
+    QFont font;             // at the size that fits the cells and the line
+    qreal advance = 0;      // the character's own advance in that face, on the device
+    qreal spacing = 0;      // the letter spacing that makes the advance its cells exactly
+    bool covers = false;    // the face has every code point of the character
+    bool pictures = false;  // a colour face: its glyphs have no outline a PDF could hold
+    QImage picture;         // the character drawn in it, for pages, once it is needed
 };
 
 class CellFaces {
@@ -36,24 +36,24 @@ public:
     CellFaces(const CellFaces&) = delete;
     CellFaces& operator=(const CellFaces&) = delete;
 
-    const QFont& CellFont() const { return m_cellFont; }
-    qreal CellWidth() const { return m_cellWidth; }
-    qreal Ascent() const { return m_ascent; }
-    qreal Descent() const { return m_descent; }
+    const QFont& cellFont() const { return m_cellFont; }
+    qreal cellWidth() const { return m_cellWidth; }
+    qreal ascent() const { return m_ascent; }
+    qreal descent() const { return m_descent; }
 
     // True for a character that the cell font shows in one cell as it stands: a single
     // code point of one cell that the font has.
-    bool InCellFont(QStringView cluster) const;
+    bool inCellFont(QStringView cluster) const;
 
-    // The face of a character that is not (InCellFont), taking `cells` cells.
-    CellFace& FaceFor(QStringView cluster, int cells);
+    // The face of a character that is not (inCellFont), taking `cells` cells.
+    CellFace& faceFor(QStringView cluster, int cells);
 
 private:
     struct Fallbacks;
 
     enum class Merging { Yes, No };  // whether Qt may take code points from other faces
-    QFontMetricsF Metrics(const QFont& font) const;
-    CellFace Fitted(const QString& family, QStringView cluster, int cells, Merging merging) const;
+    QFontMetricsF metricsOf(const QFont& font) const;
+    CellFace fitted(const QString& family, QStringView cluster, int cells, Merging merging) const;
 
     QFont m_cellFont;
     const QPaintDevice* m_device;
@@ -69,4 +69,4 @@ private:
 // cell, on the baseline), for pages: the runs the cell font has as one text each, and every
 // other character in its face. A colour face's characters go in as pictures, which a PDF
 // keeps where it would lose their glyphs.
-void DrawLineInCells(QPainter& painter, CellFaces& faces, QPointF origin, const QString& line);
+void drawLineInCells(QPainter& painter, CellFaces& faces, QPointF origin, const QString& line);

@@ -14,9 +14,9 @@
 
 // Paper as the printer's driver names and measures it.
 struct PaperSize {
-    std::string Name;  // the PWG media name, "iso_a4_210x297mm"
-    double WidthMm = 0;
-    double HeightMm = 0;
+    std::string name;  // the PWG media name, "iso_a4_210x297mm"
+    double widthMm = 0;
+    double heightMm = 0;
 };
 
 // What becomes of a job the queue takes.
@@ -26,16 +26,16 @@ enum class QueueState {
 };
 
 struct DefaultPrinter {
-    std::string Name;                // "queue" or "queue/instance"
-    std::optional<PaperSize> Paper;  // its default paper, when the driver says
+    std::string name;                // "queue" or "queue/instance"
+    std::optional<PaperSize> paper;  // its default paper, when the driver says
     // The settings a job for it carries: the queue's and those the user set (lpoptions).
-    std::vector<std::pair<std::string, std::string>> Options;
-    QueueState State = QueueState::Printing;  // as it was found
+    std::vector<std::pair<std::string, std::string>> options;
+    QueueState state = QueueState::Printing;  // as it was found
 };
 
 // The default printer (the user's own default first, else the scheduler's). Throws
 // IoError when the scheduler cannot be reached or no default printer is set.
-DefaultPrinter FindDefaultPrinter();
+DefaultPrinter findDefaultPrinter();
 
 // How long the library waits for each answer of the scheduler to a job before it gives up.
 constexpr std::chrono::seconds JobAnswerWait{60};  // libcups's own wait when none is set
@@ -52,15 +52,15 @@ public:
 // for each answer of the scheduler. Returns the job's number. Throws IoError naming the
 // printer and the reason (the one the queue's administrator gave, when the queue refuses
 // jobs and one was given) when no job was made, and UnansweredJobError when no answer came.
-int SubmitPrintJob(const DefaultPrinter& printer, const std::string& document,
+int submitPrintJob(const DefaultPrinter& printer, const std::string& document,
                    const std::string& title, std::chrono::milliseconds answerWait);
 
 // Whether the printer takes jobs from its queue now.
-QueueState PrinterStateNow(const std::string& printerName);
+QueueState printerStateNow(const std::string& printerName);
 
 // The messages of the print service's answers, each naming the printer where one is known.
-std::string UnreachableServiceMessage(const std::string& server);
+std::string unreachableServiceMessage(const std::string& server);
 inline const std::string NoDefaultPrinterMessage = "No default printer is set up";
-std::string RefusedJobMessage(const std::string& printerName, const std::string& reason);
-std::string PausedPrinterMessage(const std::string& printerName);
-std::string UnansweredJobMessage(const std::string& printerName);
+std::string refusedJobMessage(const std::string& printerName, const std::string& reason);
+std::string pausedPrinterMessage(const std::string& printerName);
+std::string unansweredJobMessage(const std::string& printerName);

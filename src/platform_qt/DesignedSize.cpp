@@ -14,18 +14,18 @@ class CentredControls : public QObject {
 public:
     CentredControls(QWidget& area, QSize designed) : QObject(&area), m_designed(designed) {
         area.installEventFilter(this);
-        Centre(area);
+        centre(area);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize) {
-            Centre(*static_cast<QWidget*>(watched));
+            centre(*static_cast<QWidget*>(watched));
         }
         return false;
     }
 
 private:
-    void Centre(QWidget& area) {
+    void centre(QWidget& area) {
         // Never left of or above the designed place: a window given less room than its
         // design shows the design's top left part.
         const QPoint offset(std::max(0, (area.width() - m_designed.width()) / 2),
@@ -48,12 +48,12 @@ private:
 
 }  // namespace
 
-SizeRule SizeRuleOfDisplay() {
+SizeRule sizeRuleOfDisplay() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? SizeRule::AtLeast
                                                                                 : SizeRule::Fixed;
 }
 
-void GiveDesignedSize(QWidget& area, QSize designed, SizeRule rule) {
+void giveDesignedSize(QWidget& area, QSize designed, SizeRule rule) {
     if (rule == SizeRule::Fixed) {
         area.setFixedSize(designed);
         return;

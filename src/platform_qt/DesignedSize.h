@@ -16,10 +16,10 @@ enum class SizeRule {
 };
 
 // AtLeast under Wayland, where the compositor decides the window's size; Fixed elsewhere.
-SizeRule SizeRuleOfDisplay();
+SizeRule sizeRuleOfDisplay();
 
 // Gives `area`, whose direct child controls stand at fixed places, its designed size by
 // `rule`. With AtLeast the controls move together as the area grows or shrinks, so that the
 // designed area stays centred in it, and stand at their designed places again at its
 // designed size. Call it once every control is made.
-void GiveDesignedSize(QWidget& area, QSize designed, SizeRule rule);
+void giveDesignedSize(QWidget& area, QSize designed, SizeRule rule);

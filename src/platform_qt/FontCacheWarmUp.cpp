@@ -4,7 +4,7 @@
 
 FontCacheWarmUp::FontCacheWarmUp() : m_reading([] { FcInit(); }) {}
 
-void FontCacheWarmUp::Wait() {
+void FontCacheWarmUp::wait() {
     if (m_reading.joinable()) {
         m_reading.join();
     }

@@ -4,15 +4,15 @@
 
 // Fontconfig reads its configuration and font cache when the first font is needed, about
 // 9 ms. Begun before the application object, that happens while it connects to the
-// display; Wait() before the first font is used.
+// display; wait() before the first font is used.
 class FontCacheWarmUp {
 public:
     FontCacheWarmUp();
     FontCacheWarmUp(const FontCacheWarmUp&) = delete;
     FontCacheWarmUp& operator=(const FontCacheWarmUp&) = delete;
-    ~FontCacheWarmUp() { Wait(); }
+    ~FontCacheWarmUp() { wait(); }
 
-    void Wait();
+    void wait();
 
 private:
     std::thread m_reading;

@@ -2,7 +2,7 @@
 
 #include <QFontMetrics>
 
-QFont SystemFont(int pixelHeight, bool bold) {
+QFont systemFont(int pixelHeight, bool bold) {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
@@ -10,7 +10,7 @@ QFont SystemFont(int pixelHeight, bool bold) {
     return font;
 }
 
-QFont FontFittingWidth(QFont font, const QString& text, int width) {
+QFont fontFittingWidth(QFont font, const QString& text, int width) {
     constexpr int SmallestPixelSize = 9;
     while (font.pixelSize() > SmallestPixelSize &&
            QFontMetrics(font).horizontalAdvance(text) > width) {
@@ -19,7 +19,7 @@ QFont FontFittingWidth(QFont font, const QString& text, int width) {
     return font;
 }
 
-QFont FixedPitchFont() {
+QFont fixedPitchFont() {
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);

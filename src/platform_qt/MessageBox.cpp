@@ -13,7 +13,7 @@ constexpr Qt::WindowStates ImposedStates = Qt::WindowMaximized | Qt::WindowFullS
 
 }  // namespace
 
-BoxFraming BoxFramingFor(const QWidget* parent) {
+BoxFraming boxFramingFor(const QWidget* parent) {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         return BoxFraming::WindowManagers;
     }
@@ -41,19 +41,19 @@ MessageBox::MessageBox(Icon icon, const QString& title, const QString& text,
 bool MessageBox::event(QEvent* event) {
     const bool handled = QMessageBox::event(event);
     if (m_framing != BoxFraming::WindowManagers) {
-        KeepOwnSize(*event);
+        keepOwnSize(*event);
     }
     return handled;
 }
 
-void MessageBox::KeepOwnSize(const QEvent& event) {
+void MessageBox::keepOwnSize(const QEvent& event) {
     // The box fixes its size to its text whenever it is shown or laid out again: that size,
     // made wide enough for the whole title, is its own. The compositor is told it may give
     // any size from there up, as the protocol has the box take whatever it imposes.
     const QSize anySize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (maximumSize() != anySize) {
         if (m_titleBar != nullptr) {
-            setMinimumWidth(std::max(minimumWidth(), m_titleBar->WidthForWholeTitle()));
+            setMinimumWidth(std::max(minimumWidth(), m_titleBar->widthForWholeTitle()));
         }
         setMaximumSize(anySize);
     }

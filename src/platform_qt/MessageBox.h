@@ -21,7 +21,7 @@ enum class BoxFraming {
 // itself around the parent (it has frame margins: a compositor's frame is outside what the
 // program knows) tells that the compositor draws none; without a parent, the box frames
 // itself.
-BoxFraming BoxFramingFor(const QWidget* parent);
+BoxFraming boxFramingFor(const QWidget* parent);
 
 class MessageBox : public QMessageBox {
     Q_OBJECT
@@ -35,7 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void KeepOwnSize(const QEvent& event);
+    void keepOwnSize(const QEvent& event);
 
     BoxFraming m_framing;
     BoxTitleBar* m_titleBar = nullptr;

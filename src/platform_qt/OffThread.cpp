@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-void PaintWhileWaiting(std::chrono::milliseconds moment) {
+void paintWhileWaiting(std::chrono::milliseconds moment) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents,
                                     static_cast<int>(moment.count()));
 }

@@ -12,12 +12,12 @@
 #include "platform/IoError.h"
 
 // Lets the windows paint for a moment; the user's input waits until the work is done.
-void PaintWhileWaiting(std::chrono::milliseconds moment);
+void paintWhileWaiting(std::chrono::milliseconds moment);
 
 // Starts `work` on a thread of its own; the answer holds its result or what it threw. The
 // work may outlive every wait for it: it must hold no reference to anything the caller owns.
 template <typename Result>
-std::shared_future<Result> StartOffThread(std::function<Result()> work) {
+std::shared_future<Result> startOffThread(std::function<Result()> work) {
     auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
     std::shared_future<Result> answer = task->get_future().share();
     std::thread([task] { (*task)(); }).detach();
@@ -26,14 +26,14 @@ std::shared_future<Result> StartOffThread(std::function<Result()> work) {
 
 // Waits for the answer, the windows painting meanwhile, until `deadline`; whether it came.
 template <typename Result>
-bool AnsweredBy(const std::shared_future<Result>& answer,
+bool answeredBy(const std::shared_future<Result>& answer,
                 std::chrono::steady_clock::time_point deadline) {
     constexpr std::chrono::milliseconds Moment{20};
     while (answer.wait_for(Moment) != std::future_status::ready) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
-        PaintWhileWaiting(Moment);
+        paintWhileWaiting(Moment);
     }
     return true;
 }
@@ -42,11 +42,11 @@ bool AnsweredBy(const std::shared_future<Result>& answer,
 // When no answer has come by `deadline`, throws IoError(lateMessage) and leaves the work to
 // end unseen.
 template <typename Result>
-Result RunOffThreadUntil(std::function<Result()> work,
+Result runOffThreadUntil(std::function<Result()> work,
                          std::chrono::steady_clock::time_point deadline,
                          const std::string& lateMessage) {
-    const std::shared_future<Result> answer = StartOffThread(std::move(work));
-    if (!AnsweredBy(answer, deadline)) {
+    const std::shared_future<Result> answer = startOffThread(std::move(work));
+    if (!answeredBy(answer, deadline)) {
         throw IoError(lateMessage);
     }
     return answer.get();

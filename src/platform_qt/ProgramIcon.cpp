@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-void PaintProgramIcon(QPainter& painter, int size, const QColor& colour, QChar letter) {
+void paintProgramIcon(QPainter& painter, int size, const QColor& colour, QChar letter) {
     // Drawn on a grid of 32 units: a sheet of results with a bell curve on it.
     constexpr double Grid = 32;
     painter.save();
@@ -38,7 +38,7 @@ void PaintProgramIcon(QPainter& painter, int size, const QColor& colour, QChar l
     painter.restore();
 }
 
-QIcon ProgramIcon(const QColor& colour, QChar letter) {
+QIcon programIcon(const QColor& colour, QChar letter) {
     // Drawn rather than loaded, so each window carries it with no file beside the program;
     // the installed icon files are made from the same drawing.
     QIcon icon;
@@ -46,7 +46,7 @@ QIcon ProgramIcon(const QColor& colour, QChar letter) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        PaintProgramIcon(painter, size, colour, letter);
+        paintProgramIcon(painter, size, colour, letter);
         painter.end();
         icon.addPixmap(pixmap);
     }

@@ -9,7 +9,7 @@
 class QPainter;
 
 // The drawing, `size` pixels square.
-void PaintProgramIcon(QPainter& painter, int size, const QColor& colour, QChar letter);
+void paintProgramIcon(QPainter& painter, int size, const QColor& colour, QChar letter);
 
 // The icon at the sizes a window's title bar and a task bar ask for.
-QIcon ProgramIcon(const QColor& colour, QChar letter);
+QIcon programIcon(const QColor& colour, QChar letter);

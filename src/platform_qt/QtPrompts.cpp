@@ -9,36 +9,36 @@
 namespace {
 
 // A modal box on the active window, framed as this display frames boxes; the button pressed.
-QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& title,
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& title,
                                     const QString& text, QMessageBox::StandardButtons buttons) {
     QWidget* parent = QApplication::activeWindow();
-    MessageBox box(icon, title, text, buttons, parent, BoxFramingFor(parent));
+    MessageBox box(icon, title, text, buttons, parent, boxFramingFor(parent));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
 
-QString QtPrompts::BoxText(const std::string& message) {
+QString QtPrompts::boxText(const std::string& message) {
     QString text = QString::fromStdString(message);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 
-void QtPrompts::Warning(const std::string& message) {
-    ShowBox(QMessageBox::Warning, QStringLiteral("Warning"), BoxText(message), QMessageBox::Ok);
+void QtPrompts::warning(const std::string& message) {
+    showBox(QMessageBox::Warning, QStringLiteral("Warning"), boxText(message), QMessageBox::Ok);
 }
 
-bool QtPrompts::Confirm(const std::string& message) {
-    return ShowBox(QMessageBox::Question, QStringLiteral("Confirm"), BoxText(message),
+bool QtPrompts::confirm(const std::string& message) {
+    return showBox(QMessageBox::Question, QStringLiteral("Confirm"), boxText(message),
                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void QtPrompts::Beep() {
+void QtPrompts::beep() {
     QApplication::beep();
 }
 
-std::optional<std::string> QtPrompts::ChooseSaveFileName(const std::string& proposedName,
+std::optional<std::string> QtPrompts::chooseSaveFileName(const std::string& proposedName,
                                                          const std::string& filter) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -58,7 +58,7 @@ std::optional<std::string> QtPrompts::ChooseSaveFileName(const std::string& prop
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
-void QtPrompts::ShowErrorBox(const std::string& message) {
-    ShowBox(QMessageBox::Critical, QApplication::applicationName(), BoxText(message),
+void QtPrompts::showErrorBox(const std::string& message) {
+    showBox(QMessageBox::Critical, QApplication::applicationName(), boxText(message),
             QMessageBox::Ok);
 }

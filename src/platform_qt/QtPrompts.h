@@ -7,15 +7,15 @@ class QString;
 
 class QtPrompts : public Prompts {
 public:
-    void Warning(const std::string& message) override;
-    bool Confirm(const std::string& message) override;
-    void Beep() override;
-    std::optional<std::string> ChooseSaveFileName(const std::string& proposedName,
+    void warning(const std::string& message) override;
+    bool confirm(const std::string& message) override;
+    void beep() override;
+    std::optional<std::string> chooseSaveFileName(const std::string& proposedName,
                                                   const std::string& filter) override;
 
     // A carriage return alone, as the messages use it, becomes a line break.
-    static QString BoxText(const std::string& message);
+    static QString boxText(const std::string& message);
 
 protected:
-    void ShowErrorBox(const std::string& message) override;
+    void showErrorBox(const std::string& message) override;
 };

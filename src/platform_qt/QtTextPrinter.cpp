@@ -31,7 +31,7 @@ constexpr int FooterLines = 2;     // the program's title; the date and the page
 // Where the rest of a line wider than the page continues: under the text after a caption
 // that opens the line (" User's Notes: ", "  Verbal Comprehension Index   :    "), else
 // at the line's own indent; at the left edge when that leaves less than half a line.
-qsizetype ContinuationIndent(const QString& line, qsizetype columns) {
+qsizetype continuationIndent(const QString& line, qsizetype columns) {
     constexpr qsizetype CaptionIndentAtMost = 2;  // a caption line starts at most this far in
     qsizetype indent = 0;
     while (indent < line.size() && line[indent] == QLatin1Char(' ')) {
@@ -52,25 +52,25 @@ qsizetype ContinuationIndent(const QString& line, qsizetype columns) {
 
 // A line wider than the page continues on the next printed lines, under its own column,
 // counted in cells: a wide character that would straddle the edge begins the next line.
-QStringList WrapToColumns(const QString& line, int columns) {
-    if (columns <= 0 || LineCells(line) <= columns) {
+QStringList wrapToColumns(const QString& line, int columns) {
+    if (columns <= 0 || lineCells(line) <= columns) {
         return {line};
     }
-    const qsizetype indent = ContinuationIndent(line, columns);
+    const qsizetype indent = continuationIndent(line, columns);
     const QString continuation(indent, QLatin1Char(' '));
     QStringList pieces;
     qsizetype start = 0;  // in UTF-16 units
     int column = 0;       // the printed line's, where a tab reaches its own stop
-    for (const CellCluster& cluster : CellClusters(line)) {
-        const QStringView character = QStringView(line).mid(cluster.Start, cluster.Length);
+    for (const CellCluster& cluster : cellClusters(line)) {
+        const QStringView character = QStringView(line).mid(cluster.start, cluster.length);
         const int lineStart = pieces.isEmpty() ? 0 : static_cast<int>(indent);
-        if (column > lineStart && column + CellsAtColumn(character, column) > columns) {
+        if (column > lineStart && column + cellsAtColumn(character, column) > columns) {
             pieces.append((pieces.isEmpty() ? QString() : continuation) +
-                          line.mid(start, cluster.Start - start));
-            start = cluster.Start;
+                          line.mid(start, cluster.start - start));
+            start = cluster.start;
             column = static_cast<int>(indent);
         }
-        column += CellsAtColumn(character, column);
+        column += cellsAtColumn(character, column);
     }
     pieces.append((pieces.isEmpty() ? QString() : continuation) + line.mid(start));
     return pieces;
@@ -78,7 +78,7 @@ QStringList WrapToColumns(const QString& line, int columns) {
 
 // The printed lines in reports: a report begins at a line that is the program's title,
 // with the blank lines just before it; what comes before the first title is one block.
-QList<QStringList> ReportBlocks(const QString& text, const QString& reportTitle, int columns) {
+QList<QStringList> reportBlocks(const QString& text, const QString& reportTitle, int columns) {
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.constLast().isEmpty()) {
         lines.removeLast();  // the break that ends the last line starts no new one
@@ -97,7 +97,7 @@ QList<QStringList> ReportBlocks(const QString& text, const QString& reportTitle,
                 blocks.append(opening);
             }
         }
-        blocks.last().append(WrapToColumns(line, columns));
+        blocks.last().append(wrapToColumns(line, columns));
     }
     return blocks;
 }
@@ -105,16 +105,16 @@ QList<QStringList> ReportBlocks(const QString& text, const QString& reportTitle,
 const std::string JobTitle = "Results";
 
 // Draws each page's lines and its footer in the bottom margin, below the text.
-void DrawPages(const QList<QStringList>& pageLines, const QString& footerTitle, QPdfWriter& pages,
+void drawPages(const QList<QStringList>& pageLines, const QString& footerTitle, QPdfWriter& pages,
                const std::function<void(int, int)>& progress, const std::string& failure) {
     QPainter painter;
     if (!painter.begin(&pages)) {
         throw IoError(failure);
     }
-    painter.setFont(PrintFont());
+    painter.setFont(printFont());
     painter.setPen(Qt::black);
-    const QFontMetricsF metrics(PrintFont(), &pages);
-    CellFaces faces(PrintFont(), &pages);
+    const QFontMetricsF metrics(printFont(), &pages);
+    CellFaces faces(printFont(), &pages);
     const QRectF text = pages.pageLayout().paintRectPixels(pages.resolution()).toRectF();
     const QString printed = QStringLiteral("Printed ") + QDate::currentDate().toString(Qt::ISODate);
     // The footer's two lines end where the printable area does, inside the margins that no
@@ -131,7 +131,7 @@ void DrawPages(const QList<QStringList>& pageLines, const QString& footerTitle, 
         }
         double y = 0;
         for (const QString& line : pageLines[page]) {
-            DrawLineInCells(painter, faces, QPointF(0, y + metrics.ascent()), line);
+            drawLineInCells(painter, faces, QPointF(0, y + metrics.ascent()), line);
             y += metrics.lineSpacing();
         }
         painter.drawText(QPointF(0, footerTop + metrics.ascent()), footerTitle);
@@ -146,7 +146,7 @@ void DrawPages(const QList<QStringList>& pageLines, const QString& footerTitle, 
     }
 }
 
-QByteArray PdfPages(const std::string& text, const std::string& title, const QPageLayout& layout,
+QByteArray pdfPages(const std::string& text, const std::string& title, const QPageLayout& layout,
                     const std::function<void(int, int)>& progress, const std::string& failure) {
     QBuffer document;
     document.open(QIODevice::WriteOnly);
@@ -155,14 +155,14 @@ QByteArray PdfPages(const std::string& text, const std::string& title, const QPa
         pages.setTitle(QString::fromStdString(title));
         pages.setCreator(QCoreApplication::applicationName());
         pages.setPageLayout(layout);
-        const QFontMetricsF metrics(PrintFont(), &pages);
+        const QFontMetricsF metrics(printFont(), &pages);
         const QRectF area = pages.pageLayout().paintRectPixels(pages.resolution()).toRectF();
         const int columns =
             static_cast<int>(area.width() / metrics.horizontalAdvance(QLatin1Char('M')));
         const int linesPerPage =
             std::max(1, static_cast<int>(area.height() / metrics.lineSpacing()) - FooterLines - 1);
         const QString programTitle = QString::fromStdString(title);
-        DrawPages(PaginateText(QString::fromStdString(text), programTitle, columns, linesPerPage),
+        drawPages(paginateText(QString::fromStdString(text), programTitle, columns, linesPerPage),
                   programTitle, pages, progress, failure);
     }
     return document.data();
@@ -193,16 +193,16 @@ private:
 
 }  // namespace
 
-QFont PrintFont() {
-    QFont font = FixedPitchFont();  // the results box's, so that pages show what it shows
+QFont printFont() {
+    QFont font = fixedPitchFont();  // the results box's, so that pages show what it shows
     font.setPointSize(PrintPointSize);
     return font;
 }
 
-QList<QStringList> PaginateText(const QString& text, const QString& reportTitle, int columns,
+QList<QStringList> paginateText(const QString& text, const QString& reportTitle, int columns,
                                 int linesPerPage) {
     QList<QStringList> pages{{}};
-    for (const QStringList& block : ReportBlocks(text, reportTitle, columns)) {
+    for (const QStringList& block : reportBlocks(text, reportTitle, columns)) {
         const qsizetype room = linesPerPage - pages.constLast().size();
         if (!pages.constLast().isEmpty() && block.size() > room && block.size() <= linesPerPage) {
             pages.append(QStringList{});
@@ -217,7 +217,7 @@ QList<QStringList> PaginateText(const QString& text, const QString& reportTitle,
     return pages;
 }
 
-std::string LateServiceMessage(const std::string& consequence) {
+std::string lateServiceMessage(const std::string& consequence) {
     return "The print service did not answer within " + std::to_string(PrintServiceBound.count()) +
            " seconds: " + consequence;
 }
@@ -226,27 +226,27 @@ std::string LateServiceMessage(const std::string& consequence) {
 // the library giving up on it, and the job may print all the same.
 const std::string NoCopyUnasked = "the next Print asks before it sends another copy";
 
-std::string LateSubmissionMessage(const std::string& printerName) {
-    return LateServiceMessage("the job for the printer " + printerName +
+std::string lateSubmissionMessage(const std::string& printerName) {
+    return lateServiceMessage("the job for the printer " + printerName +
                               " may still be queued and print; " + NoCopyUnasked);
 }
 
-std::string UnansweredSubmissionMessage(const std::string& printerName) {
-    return UnansweredJobMessage(printerName) + ": it may still be queued and print; " +
+std::string unansweredSubmissionMessage(const std::string& printerName) {
+    return unansweredJobMessage(printerName) + ": it may still be queued and print; " +
            NoCopyUnasked;
 }
 
-std::string AnotherCopyQuestion(const std::string& printerName) {
+std::string anotherCopyQuestion(const std::string& printerName) {
     return "The print service gave no answer to the earlier job for the printer " + printerName +
            ", which may still print.\rSend another copy?";
 }
 
-std::string EarlierJobUnansweredMessage(const std::string& printerName) {
-    return LateServiceMessage("the earlier job for the printer " + printerName +
+std::string earlierJobUnansweredMessage(const std::string& printerName) {
+    return lateServiceMessage("the earlier job for the printer " + printerName +
                               " may still print; nothing more was sent");
 }
 
-std::string EarlierJobQueuedMessage(const std::string& printerName) {
+std::string earlierJobQueuedMessage(const std::string& printerName) {
     return "The earlier job for the printer " + printerName +
            " was queued after all: it was not sent again";
 }
@@ -255,7 +255,7 @@ namespace {
 
 // The paper LC_PAPER names, the setting for it (unless LC_ALL overrides every category):
 // from the C library's own data for that locale, else from the country in its name.
-std::optional<QPageSize::PageSizeId> PaperOfLcPaper() {
+std::optional<QPageSize::PageSizeId> paperOfLcPaper() {
     if (!qEnvironmentVariableIsEmpty("LC_ALL")) {
         return std::nullopt;  // Qt's locale reads it for the measurement system too
     }
@@ -278,15 +278,15 @@ std::optional<QPageSize::PageSizeId> PaperOfLcPaper() {
 
 }  // namespace
 
-QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper) {
+QPageLayout documentPageLayout(const std::optional<PaperSize>& paper) {
     // 15 mm on every side: inside what any printer can print, and room for a punch.
     constexpr double MarginMm = 15;
     const QMarginsF margins(MarginMm, MarginMm, MarginMm, MarginMm);
     QPageSize size;
     if (paper) {
-        size = QPageSize(QSizeF(paper->WidthMm, paper->HeightMm), QPageSize::Millimeter,
-                         QString::fromStdString(paper->Name), QPageSize::FuzzyMatch);
-    } else if (const std::optional<QPageSize::PageSizeId> lcPaper = PaperOfLcPaper()) {
+        size = QPageSize(QSizeF(paper->widthMm, paper->heightMm), QPageSize::Millimeter,
+                         QString::fromStdString(paper->name), QPageSize::FuzzyMatch);
+    } else if (const std::optional<QPageSize::PageSizeId> lcPaper = paperOfLcPaper()) {
         size = QPageSize(*lcPaper);
     } else {
         size =
@@ -296,26 +296,26 @@ QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper) {
     return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
 }
 
-QtTextPrinter::Verdict QtTextPrinter::AfterEarlierJob(
+QtTextPrinter::Verdict QtTextPrinter::afterEarlierJob(
     const std::string& text, std::chrono::steady_clock::time_point& deadline, Prompts& prompts) {
     if (!m_pending) {
         return {};
     }
-    if (!AnsweredBy(m_pending->Answer, deadline)) {
-        throw IoError(EarlierJobUnansweredMessage(m_pending->PrinterName));
+    if (!answeredBy(m_pending->answer, deadline)) {
+        throw IoError(earlierJobUnansweredMessage(m_pending->printerName));
     }
     const PendingJob earlier = *m_pending;
     try {
-        earlier.Answer.get();
+        earlier.answer.get();
     } catch (const UnansweredJobError&) {
         // No answer will come now, and the job may still print: a copy goes only when the
         // user asks for one, and the next print of it asks again when not.
-        if (earlier.Text != text) {
+        if (earlier.text != text) {
             return {};
         }
         const auto asked = std::chrono::steady_clock::now();
-        if (!prompts.Confirm(AnotherCopyQuestion(earlier.PrinterName))) {
-            return {.Send = false, .Notice = std::nullopt};
+        if (!prompts.confirm(anotherCopyQuestion(earlier.printerName))) {
+            return {.send = false, .notice = std::nullopt};
         }
         deadline += std::chrono::steady_clock::now() - asked;  // the user's time, not the service's
         m_pending.reset();
@@ -325,72 +325,72 @@ QtTextPrinter::Verdict QtTextPrinter::AfterEarlierJob(
         return {};  // it made no job: nothing printed that this could copy
     }
     m_pending.reset();
-    if (earlier.Text != text) {
+    if (earlier.text != text) {
         return {};
     }
-    return {.Send = false, .Notice = EarlierJobQueuedMessage(earlier.PrinterName)};
+    return {.send = false, .notice = earlierJobQueuedMessage(earlier.printerName)};
 }
 
-std::optional<std::string> QtTextPrinter::PrintText(const std::string& text,
+std::optional<std::string> QtTextPrinter::printText(const std::string& text,
                                                     const std::string& title, Prompts& prompts) {
     using Clock = std::chrono::steady_clock;
     // One bound for all this print's waiting on the service; the layout is ours, not its,
     // and the time a question is up is the user's.
     Clock::time_point deadline = Clock::now() + PrintServiceBound;
-    const Verdict earlier = AfterEarlierJob(text, deadline, prompts);
-    if (!earlier.Send) {
-        return earlier.Notice;
+    const Verdict earlier = afterEarlierJob(text, deadline, prompts);
+    if (!earlier.send) {
+        return earlier.notice;
     }
-    const DefaultPrinter printer = RunOffThreadUntil<DefaultPrinter>(
-        FindDefaultPrinter, deadline, LateServiceMessage("nothing was printed"));
-    if (printer.Paper) {
-        m_lastPaper = printer.Paper;
+    const DefaultPrinter printer = runOffThreadUntil<DefaultPrinter>(
+        findDefaultPrinter, deadline, lateServiceMessage("nothing was printed"));
+    if (printer.paper) {
+        m_lastPaper = printer.paper;
     }
     const Clock::time_point layoutStart = Clock::now();
     const QByteArray pages = [&] {
         PageProgress progress;  // for the layout alone, not while the job is submitted
-        return PdfPages(text, title, DocumentPageLayout(printer.Paper), std::ref(progress),
-                        RefusedJobMessage(printer.Name, "no pages made"));
+        return pdfPages(text, title, documentPageLayout(printer.paper), std::ref(progress),
+                        refusedJobMessage(printer.name, "no pages made"));
     }();
     deadline += Clock::now() - layoutStart;
     // The pages go from memory: no file holds them for a late submission or after the end.
     const std::shared_future<int> job =
-        StartOffThread<int>([printer, document = pages.toStdString(), wait = m_jobAnswerWait] {
-            return SubmitPrintJob(printer, document, JobTitle, wait);
+        startOffThread<int>([printer, document = pages.toStdString(), wait = m_jobAnswerWait] {
+            return submitPrintJob(printer, document, JobTitle, wait);
         });
-    if (!AnsweredBy(job, deadline)) {
-        m_pending = PendingJob{job, text, printer.Name};
-        throw IoError(LateSubmissionMessage(printer.Name));
+    if (!answeredBy(job, deadline)) {
+        m_pending = PendingJob{job, text, printer.name};
+        throw IoError(lateSubmissionMessage(printer.name));
     }
     try {
         job.get();  // throws the refusal
     } catch (const UnansweredJobError&) {
-        m_pending = PendingJob{job, text, printer.Name};
-        throw IoError(UnansweredSubmissionMessage(printer.Name));
+        m_pending = PendingJob{job, text, printer.name};
+        throw IoError(unansweredSubmissionMessage(printer.name));
     }
     // Asked again now: a printer stopped after the first question holds this job too. When
     // that answer is late, the state found first tells.
-    QueueState state = printer.State;
+    QueueState state = printer.state;
     const std::shared_future<QueueState> now =
-        StartOffThread<QueueState>([name = printer.Name] { return PrinterStateNow(name); });
-    if (AnsweredBy(now, deadline)) {
+        startOffThread<QueueState>([name = printer.name] { return printerStateNow(name); });
+    if (answeredBy(now, deadline)) {
         try {
             state = now.get();
         } catch (const IoError&) {
         }
     }
     if (state == QueueState::Paused) {
-        return PausedPrinterMessage(printer.Name);
+        return pausedPrinterMessage(printer.name);
     }
     return std::nullopt;
 }
 
-std::string QtTextPrinter::PdfDocument(const std::string& text, const std::string& title) {
+std::string QtTextPrinter::pdfDocument(const std::string& text, const std::string& title) {
     PageProgress progress;
-    return TextAsPdf(text, title, DocumentPageLayout(m_lastPaper), std::ref(progress));
+    return textAsPdf(text, title, documentPageLayout(m_lastPaper), std::ref(progress));
 }
 
-std::string TextAsPdf(const std::string& text, const std::string& title, const QPageLayout& layout,
+std::string textAsPdf(const std::string& text, const std::string& title, const QPageLayout& layout,
                       const std::function<void(int, int)>& progress) {
-    return PdfPages(text, title, layout, progress, "Cannot make the PDF pages").toStdString();
+    return pdfPages(text, title, layout, progress, "Cannot make the PDF pages").toStdString();
 }

@@ -27,9 +27,9 @@ public:
     explicit QtTextPrinter(std::chrono::milliseconds jobAnswerWait = JobAnswerWait)
         : m_jobAnswerWait(jobAnswerWait) {}
 
-    std::optional<std::string> PrintText(const std::string& text, const std::string& title,
+    std::optional<std::string> printText(const std::string& text, const std::string& title,
                                          Prompts& prompts) override;
-    std::string PdfDocument(const std::string& text, const std::string& title) override;
+    std::string pdfDocument(const std::string& text, const std::string& title) override;
 
 private:
     // A job whose submission had no answer within the bound: it may still print, so the
@@ -37,23 +37,23 @@ private:
     // none will come (UnansweredJobError), the job may print all the same, and it is kept
     // until another copy is sent or another job is late.
     struct PendingJob {
-        std::shared_future<int> Answer;  // the job's number, the refusal, or no answer
-        std::string Text;
-        std::string PrinterName;
+        std::shared_future<int> answer;  // the job's number, the refusal, or no answer
+        std::string text;
+        std::string printerName;
     };
 
     // Whether this print goes ahead after the earlier late job, and what is told in its place
     // when it does not.
     struct Verdict {
-        bool Send = true;
-        std::optional<std::string> Notice;
+        bool send = true;
+        std::optional<std::string> notice;
     };
 
     // The earlier late job's answer, waited for until `deadline`: this print of the same
     // text does not go ahead when that job was queued after all (it would only make a second
     // copy), nor when no answer came and the user wants no other copy. The deadline moves on
     // by the time the question was up. Throws IoError when the earlier job has no answer yet.
-    Verdict AfterEarlierJob(const std::string& text,
+    Verdict afterEarlierJob(const std::string& text,
                             std::chrono::steady_clock::time_point& deadline, Prompts& prompts);
 
     std::chrono::milliseconds m_jobAnswerWait;
@@ -63,24 +63,24 @@ private:
 
 // How long one print waits for the print service in all before it says so.
 constexpr std::chrono::seconds PrintServiceBound{5};
-std::string LateServiceMessage(const std::string& consequence);
+std::string lateServiceMessage(const std::string& consequence);
 // When a job was sent and its answer did not come in time.
-std::string LateSubmissionMessage(const std::string& printerName);
+std::string lateSubmissionMessage(const std::string& printerName);
 // When a job was sent and the print service gave no answer at all.
-std::string UnansweredSubmissionMessage(const std::string& printerName);
+std::string unansweredSubmissionMessage(const std::string& printerName);
 // Asked before the same text is sent again, when the earlier job's answer never came.
-std::string AnotherCopyQuestion(const std::string& printerName);
+std::string anotherCopyQuestion(const std::string& printerName);
 // When the answer for an earlier such job still has not come.
-std::string EarlierJobUnansweredMessage(const std::string& printerName);
+std::string earlierJobUnansweredMessage(const std::string& printerName);
 // When it came and the same text was to be printed again.
-std::string EarlierJobQueuedMessage(const std::string& printerName);
+std::string earlierJobQueuedMessage(const std::string& printerName);
 
 // The pages' layout: this paper (else the locale's usual, A4 or US Letter), portrait,
 // with margins no printer's unprintable edge reaches.
-QPageLayout DocumentPageLayout(const std::optional<PaperSize>& paper);
+QPageLayout documentPageLayout(const std::optional<PaperSize>& paper);
 
 // The fixed-pitch font of the printed pages.
-QFont PrintFont();
+QFont printFont();
 
 // The printed pages' lines: a line wider than `columns` cells (TextCells.h) continues on the
 // next lines under its own column (a caption's text under that text, an indented line at
@@ -88,11 +88,11 @@ QFont PrintFont();
 // (from a line that is `reportTitle`, with the blank lines just before it) that would not
 // fit whole where it would start begins a new page, unless it is longer than a page. No
 // line is left out or changed.
-QList<QStringList> PaginateText(const QString& text, const QString& reportTitle, int columns,
+QList<QStringList> paginateText(const QString& text, const QString& reportTitle, int columns,
                                 int linesPerPage);
 
 // The text's pages as a PDF document with this title (the program's: its reports begin at
 // a line that is this title, and each page's footer names it) and layout; `progress` hears
 // of each page before it is drawn. Throws IoError when the pages cannot be made.
-std::string TextAsPdf(const std::string& text, const std::string& title, const QPageLayout& layout,
+std::string textAsPdf(const std::string& text, const std::string& title, const QPageLayout& layout,
                       const std::function<void(int page, int pages)>& progress = {});

@@ -3,4 +3,4 @@
 
 // The decimal separator of the user's regional settings (a point where none is set, or
 // where it is not a single ASCII character).
-char RegionalDecimalSeparator();
+char regionalDecimalSeparator();

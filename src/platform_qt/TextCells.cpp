@@ -38,25 +38,25 @@ constexpr std::array<std::pair<char32_t, char32_t>, 81> WideRanges{{
 constexpr char32_t EmojiPresentationSelector = 0xFE0F;
 constexpr char32_t CombiningKeycap = 0x20E3;
 
-bool IsWide(char32_t c) {
+bool isWide(char32_t c) {
     const auto range = std::upper_bound(
         WideRanges.begin(), WideRanges.end(), c,
         [](char32_t code, const std::pair<char32_t, char32_t>& r) { return code < r.first; });
     return range != WideRanges.begin() && c <= std::prev(range)->second;
 }
 
-bool IsRegionalIndicator(char32_t c) {
+bool isRegionalIndicator(char32_t c) {
     return c >= 0x1F1E6 && c <= 0x1F1FF;
 }
 
-char32_t FirstCodePoint(QStringView text) {
+char32_t firstCodePoint(QStringView text) {
     if (text.size() >= 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) {
         return QChar::surrogateToUcs4(text[0], text[1]);
     }
     return text.isEmpty() ? U'\0' : text[0].unicode();
 }
 
-bool Holds(QStringView text, char32_t c) {
+bool holds(QStringView text, char32_t c) {
     for (const char32_t code : text.toUcs4()) {
         if (code == c) {
             return true;
@@ -66,7 +66,7 @@ bool Holds(QStringView text, char32_t c) {
 }
 
 // Printable ASCII and the tab: one code point a character, so no search for boundaries.
-bool IsPlainAscii(QStringView line) {
+bool isPlainAscii(QStringView line) {
     return std::all_of(line.begin(), line.end(), [](QChar c) {
         return (c.unicode() >= 0x20 && c.unicode() < 0x7F) || c == QLatin1Char('\t');
     });
@@ -74,14 +74,14 @@ bool IsPlainAscii(QStringView line) {
 
 }  // namespace
 
-bool IsPrintableAscii(QStringView line) {
+bool isPrintableAscii(QStringView line) {
     return std::all_of(line.begin(), line.end(),
                        [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
 }
 
-int ClusterCells(QStringView cluster) {
-    const char32_t first = FirstCodePoint(cluster);
-    if (IsWide(first) || IsRegionalIndicator(first) || Holds(cluster, EmojiPresentationSelector)) {
+int clusterCells(QStringView cluster) {
+    const char32_t first = firstCodePoint(cluster);
+    if (isWide(first) || isRegionalIndicator(first) || holds(cluster, EmojiPresentationSelector)) {
         return 2;
     }
     const bool formatOnly = std::all_of(cluster.begin(), cluster.end(), [](QChar c) {
@@ -90,31 +90,31 @@ int ClusterCells(QStringView cluster) {
     return formatOnly && !cluster.isEmpty() ? 0 : 1;
 }
 
-int CellsAtColumn(QStringView cluster, int column) {
+int cellsAtColumn(QStringView cluster, int column) {
     if (cluster.size() == 1 && cluster[0] == QLatin1Char('\t')) {
         return TabStopCells - column % TabStopCells;
     }
-    return ClusterCells(cluster);
+    return clusterCells(cluster);
 }
 
-bool IsEmojiCluster(QStringView cluster) {
-    const char32_t first = FirstCodePoint(cluster);
+bool isEmojiCluster(QStringView cluster) {
+    const char32_t first = firstCodePoint(cluster);
     // The wide symbols outside the CJK blocks are the emoji shown as pictures by default.
     const bool wideSymbol =
-        IsWide(first) && ((first >= 0x2300 && first <= 0x2BFF) || first >= 0x1F000);
-    return wideSymbol || IsRegionalIndicator(first) || Holds(cluster, EmojiPresentationSelector) ||
-           Holds(cluster, CombiningKeycap);
+        isWide(first) && ((first >= 0x2300 && first <= 0x2BFF) || first >= 0x1F000);
+    return wideSymbol || isRegionalIndicator(first) || holds(cluster, EmojiPresentationSelector) ||
+           holds(cluster, CombiningKeycap);
 }
 
-QList<CellCluster> CellClusters(QStringView line, int column) {
+QList<CellCluster> cellClusters(QStringView line, int column) {
     QList<CellCluster> clusters;
     const auto add = [&](qsizetype start, qsizetype end) {
-        const int cells = CellsAtColumn(line.mid(start, end - start), column);
+        const int cells = cellsAtColumn(line.mid(start, end - start), column);
         clusters.append(
-            CellCluster{.Start = start, .Length = end - start, .Column = column, .Cells = cells});
+            CellCluster{.start = start, .length = end - start, .column = column, .cells = cells});
         column += cells;
     };
-    if (IsPlainAscii(line)) {
+    if (isPlainAscii(line)) {
         clusters.reserve(line.size());
         for (qsizetype i = 0; i < line.size(); ++i) {
             add(i, i + 1);
@@ -128,10 +128,10 @@ QList<CellCluster> CellClusters(QStringView line, int column) {
         const qsizetype end = boundaries.position();
         const QStringView character = line.mid(start, end - start);
         const QStringView next = line.mid(end);
-        indicators = IsRegionalIndicator(FirstCodePoint(character)) ? indicators + 1 : 0;
+        indicators = isRegionalIndicator(firstCodePoint(character)) ? indicators + 1 : 0;
         // Qt parts the two indicators of a flag that follows an emoji: a flag is a pair.
         if (indicators % 2 == 1 && character.size() == 2 && !next.isEmpty() &&
-            IsRegionalIndicator(FirstCodePoint(next))) {
+            isRegionalIndicator(firstCodePoint(next))) {
             continue;
         }
         add(start, end);
@@ -140,10 +140,10 @@ QList<CellCluster> CellClusters(QStringView line, int column) {
     return clusters;
 }
 
-int LineCells(QStringView line) {
-    if (IsPrintableAscii(line)) {
+int lineCells(QStringView line) {
+    if (isPrintableAscii(line)) {
         return static_cast<int>(line.size());
     }
-    const QList<CellCluster> clusters = CellClusters(line);
-    return clusters.isEmpty() ? 0 : clusters.constLast().Column + clusters.constLast().Cells;
+    const QList<CellCluster> clusters = cellClusters(line);
+    return clusters.isEmpty() ? 0 : clusters.constLast().column + clusters.constLast().cells;
 }

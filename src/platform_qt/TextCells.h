@@ -11,30 +11,30 @@
 constexpr int TabStopCells = 8;  // a tab moves on to the next multiple of eight cells
 
 struct CellCluster {
-    qsizetype Start = 0;  // in UTF-16 units
-    qsizetype Length = 0;
-    int Column = 0;  // the first cell it takes, counted from 0
-    int Cells = 1;   // see ClusterCells; a tab, up to its stop
+    qsizetype start = 0;  // in UTF-16 units
+    qsizetype length = 0;
+    int column = 0;  // the first cell it takes, counted from 0
+    int cells = 1;   // see clusterCells; a tab, up to its stop
 };
 
 // The cells one character takes, wherever it stands (not a tab): two for the wide (East
 // Asian Wide and Fullwidth: CJK, Hangul syllables, emoji) and for an emoji asked for by
 // its variation selector or made of two regional indicators (a flag); none for a format
 // character alone (a zero-width space); one for any other.
-int ClusterCells(QStringView cluster);
+int clusterCells(QStringView cluster);
 
 // The cells a character takes at this column: a tab's reach to its stop, else its own.
-int CellsAtColumn(QStringView cluster, int column);
+int cellsAtColumn(QStringView cluster, int column);
 
 // True for a character shown as an emoji picture: a colour face is looked for first.
-bool IsEmojiCluster(QStringView cluster);
+bool isEmojiCluster(QStringView cluster);
 
 // True for a line of printable ASCII alone, each character a cell (the report's own lines):
 // no character needs counting or a face of its own.
-bool IsPrintableAscii(QStringView line);
+bool isPrintableAscii(QStringView line);
 
 // The line's characters, each with the cells it takes, from `column` on.
-QList<CellCluster> CellClusters(QStringView line, int column = 0);
+QList<CellCluster> cellClusters(QStringView line, int column = 0);
 
 // The cells the whole line takes.
-int LineCells(QStringView line);
+int lineCells(QStringView line);

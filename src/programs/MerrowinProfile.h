@@ -3,4 +3,4 @@
 
 #include "scale_profile/ScaleProfile.h"
 
-const ScaleProfile& MerrowinProfile();
+const ScaleProfile& merrowinProfile();

@@ -14,7 +14,7 @@ inline const std::string CompanionPaperOpening =
 
 // The description box's paragraph: the paper, then what the program is for. The two
 // programs differ in the battery served and the companion program named.
-inline std::string DescriptionFor(const std::string& battery, const std::string& companion,
+inline std::string descriptionFor(const std::string& battery, const std::string& companion,
                                   const std::string& companionBattery) {
     return CompanionPaperOpening + " This program is for use with the " + battery +
            ". (A companion program, " + companion + ", for use with the " + companionBattery +

@@ -3,4 +3,4 @@
 
 #include "scale_profile/ScaleProfile.h"
 
-const ScaleProfile& TolvaneProfile();
+const ScaleProfile& tolvaneProfile();

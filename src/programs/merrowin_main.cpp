@@ -9,18 +9,18 @@
 // MERROWIN: confidence limits and percentile ranks for WISC-IV Index scores. With options
 // it scores from the command line and opens no window.
 int main(int argc, char** argv) {
-    if (!OpenClosedStandardDescriptors()) {
+    if (!openClosedStandardDescriptors()) {
         return ExitStopped;
     }
     // A fault of the profile would show in every window and output: none is used with one.
-    if (TellProfileFaults(MerrowinProfile(), "merrowin", std::cerr)) {
+    if (tellProfileFaults(merrowinProfile(), "merrowin", std::cerr)) {
         return ExitFaultyProfile;
     }
-    const CommandLineProgram commandLine{MerrowinProfile(), "merrowin", PROGRAM_VERSION};
-    if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {
+    const CommandLineProgram commandLine{merrowinProfile(), "merrowin", PROGRAM_VERSION};
+    if (const std::optional<int> status = runCommandLine(argc, argv, commandLine)) {
         return *status;
     }
-    return RunTemplateProgram(
-        argc, argv, MerrowinProfile(), "MERROWIN", "org.scorecalculators.Merrowin",
-        [&](const std::string& argument) { return RefuseArgument(argument, commandLine); });
+    return runTemplateProgram(
+        argc, argv, merrowinProfile(), "MERROWIN", "org.scorecalculators.Merrowin",
+        [&](const std::string& argument) { return refuseArgument(argument, commandLine); });
 }

@@ -9,18 +9,18 @@
 // TOLVANE: confidence limits and percentile ranks for WAIS-III Index scores. With options
 // it scores from the command line and opens no window.
 int main(int argc, char** argv) {
-    if (!OpenClosedStandardDescriptors()) {
+    if (!openClosedStandardDescriptors()) {
         return ExitStopped;
     }
     // A fault of the profile would show in every window and output: none is used with one.
-    if (TellProfileFaults(TolvaneProfile(), "tolvane", std::cerr)) {
+    if (tellProfileFaults(tolvaneProfile(), "tolvane", std::cerr)) {
         return ExitFaultyProfile;
     }
-    const CommandLineProgram commandLine{TolvaneProfile(), "tolvane", PROGRAM_VERSION};
-    if (const std::optional<int> status = RunCommandLine(argc, argv, commandLine)) {
+    const CommandLineProgram commandLine{tolvaneProfile(), "tolvane", PROGRAM_VERSION};
+    if (const std::optional<int> status = runCommandLine(argc, argv, commandLine)) {
         return *status;
     }
-    return RunTemplateProgram(
-        argc, argv, TolvaneProfile(), "TOLVANE", "org.scorecalculators.Tolvane",
-        [&](const std::string& argument) { return RefuseArgument(argument, commandLine); });
+    return runTemplateProgram(
+        argc, argv, tolvaneProfile(), "TOLVANE", "org.scorecalculators.Tolvane",
+        [&](const std::string& argument) { return refuseArgument(argument, commandLine); });
 }

@@ -16,9 +16,9 @@
 // Valid scores of one field: whole-number bounds, both inclusive, and the sentence that
 // ends the range message (its trailing blanks included).
 struct ScoreRange {
-    int Lower = 0;
-    int Upper = 0;
-    std::string RangeSentence;
+    int lower = 0;
+    int upper = 0;
+    std::string rangeSentence;
 
     bool operator==(const ScoreRange&) const = default;
 };
@@ -28,33 +28,33 @@ struct ScoreRange {
 struct BatteryIndex {
     // Beside its score field ("Verbal Comprehension Index score:"), and quoted by the
     // messages about that field; the report's row label is its name, up to " score".
-    std::string FieldLabel;
+    std::string fieldLabel;
     // By which a file of cases names its column ("VCI").
-    std::string ShortName;
-    ScoreRange Range;
-    double Reliability = std::numeric_limits<double>::quiet_NaN();
+    std::string shortName;
+    ScoreRange range;
+    double reliability = std::numeric_limits<double>::quiet_NaN();
     // A blank line stands before its row in the report (the Full Scale IQ's, after the
     // indexes it is formed from).
-    bool SetApartInReport = false;
+    bool setApartInReport = false;
 
     bool operator==(const BatteryIndex&) const = default;
 };
 
 struct ScaleProfile {
-    std::string ProgramTitle;
-    std::string EntriesFileName;
-    std::string Description;
+    std::string programTitle;
+    std::string entriesFileName;
+    std::string description;
     // In the worksheet's order: one for each score row the worksheet shows.
-    std::vector<BatteryIndex> Indexes;
-    std::array<std::string, 3> CitationLines;
-    double Mean = std::numeric_limits<double>::quiet_NaN();               // of the scale
-    double StandardDeviation = std::numeric_limits<double>::quiet_NaN();  // of the scale
-    double ZValue = std::numeric_limits<double>::quiet_NaN();  // two-sided confidence deviate
+    std::vector<BatteryIndex> indexes;
+    std::array<std::string, 3> citationLines;
+    double mean = std::numeric_limits<double>::quiet_NaN();               // of the scale
+    double standardDeviation = std::numeric_limits<double>::quiet_NaN();  // of the scale
+    double zValue = std::numeric_limits<double>::quiet_NaN();  // two-sided confidence deviate
     // The program's icon: the drawing both share, in the program's own colour (0xRRGGBB)
     // and with its letter, so that a desktop's menu and dock tell the two apart.
-    std::uint32_t IconColour = 0;
-    char IconLetter = ' ';
+    std::uint32_t iconColour = 0;
+    char iconLetter = ' ';
 
     // The score fields in use: the rows the worksheet shows, the scores Compute reads.
-    int FieldCount() const { return static_cast<int>(Indexes.size()); }
+    int fieldCount() const { return static_cast<int>(indexes.size()); }
 };

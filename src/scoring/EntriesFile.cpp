@@ -17,21 +17,21 @@ namespace {
 constexpr char EndOfData = 26;
 constexpr std::size_t MaxNumberLength = 64;  // longer runs are cut; the rest reads next
 
-bool IsSeparator(char c) {
+bool isSeparator(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-bool IsDigit(char c) {
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // Sign, digits, optionally a point and digits, optionally an exponent with a sign and
 // digits; nothing else.
-bool MatchesNumberGrammar(std::string_view text) {
+bool matchesNumberGrammar(std::string_view text) {
     std::size_t i = 0;
     const auto digitsFrom = [&](std::size_t start) {
         std::size_t end = start;
-        while (end < text.size() && IsDigit(text[end])) {
+        while (end < text.size() && isDigit(text[end])) {
             ++end;
         }
         return end;
@@ -65,8 +65,8 @@ bool MatchesNumberGrammar(std::string_view text) {
     return i == text.size();
 }
 
-std::optional<double> ConvertNumber(std::string_view text) {
-    if (!MatchesNumberGrammar(text)) {
+std::optional<double> convertNumber(std::string_view text) {
+    if (!matchesNumberGrammar(text)) {
         return std::nullopt;
     }
     if (text.front() == '+') {
@@ -82,29 +82,29 @@ std::optional<double> ConvertNumber(std::string_view text) {
 
 }  // namespace
 
-std::string EntriesFilePath(const std::string& directory, const std::string& fileName) {
+std::string entriesFilePath(const std::string& directory, const std::string& fileName) {
     return directory.empty() ? fileName : directory + "/" + fileName;
 }
 
-std::string ChooseEntriesDirectory(const std::string& programDirectory,
+std::string chooseEntriesDirectory(const std::string& programDirectory,
                                    const std::string& userDataDirectory) {
-    if (!programDirectory.empty() && MayCreateFilesIn(programDirectory)) {
+    if (!programDirectory.empty() && mayCreateFilesIn(programDirectory)) {
         return programDirectory;
     }
-    CreatePrivateFolder(userDataDirectory);
+    createPrivateFolder(userDataDirectory);
     return userDataDirectory;
 }
 
-void WriteEntriesFile(const std::string& directory, const std::string& fileName,
+void writeEntriesFile(const std::string& directory, const std::string& fileName,
                       const ScoreArray& scores) {
     if (!directory.empty()) {
-        CreatePrivateFolder(directory);
+        createPrivateFolder(directory);
     }
-    ReplaceFileContents(EntriesFilePath(directory, fileName), EntriesFileText(scores),
+    replaceFileContents(entriesFilePath(directory, fileName), entriesFileText(scores),
                         LinkAtPath::Replace, NewFileReaders::OwnerOnly);
 }
 
-std::string UserDataDirectory(const char* xdgDataHome, const std::string& home,
+std::string userDataDirectory(const char* xdgDataHome, const std::string& home,
                               const std::string& applicationName) {
     const std::string dataHome = xdgDataHome != nullptr && xdgDataHome[0] == '/'
                                      ? std::string(xdgDataHome)
@@ -112,16 +112,16 @@ std::string UserDataDirectory(const char* xdgDataHome, const std::string& home,
     return dataHome + "/" + applicationName;
 }
 
-std::string ShortestScoreText(double value) {
+std::string shortestScoreText(double value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
-std::string EntriesFileText(const ScoreArray& scores) {
+std::string entriesFileText(const ScoreArray& scores) {
     std::string text;
     for (double score : scores) {
-        text += ShortestScoreText(score) + ' ';
+        text += shortestScoreText(score) + ' ';
     }
     // The worksheet's rows past the profile's, hidden and empty.
     const auto rows = static_cast<std::size_t>(WorksheetFieldCount);
@@ -129,64 +129,64 @@ std::string EntriesFileText(const ScoreArray& scores) {
     return text;
 }
 
-EntriesReading ReadEntries(std::string_view content, int count) {
+EntriesReading readEntries(std::string_view content, int count) {
     content = content.substr(0, content.find(EndOfData));
     EntriesReading reading;
     std::size_t position = 0;
     for (int field = 0; field < count; ++field) {
-        while (position < content.size() && IsSeparator(content[position])) {
+        while (position < content.size() && isSeparator(content[position])) {
             ++position;
         }
         const std::size_t start = position;
-        while (position < content.size() && !IsSeparator(content[position]) &&
+        while (position < content.size() && !isSeparator(content[position]) &&
                position - start < MaxNumberLength) {
             ++position;
         }
         if (start == position) {
-            reading.Values.push_back(0.0);  // the data ended first
+            reading.values.push_back(0.0);  // the data ended first
             continue;
         }
-        const std::optional<double> value = ConvertNumber(content.substr(start, position - start));
+        const std::optional<double> value = convertNumber(content.substr(start, position - start));
         if (!value) {
-            reading.Malformed = true;
+            reading.malformed = true;
             return reading;
         }
-        reading.Values.push_back(*value);
+        reading.values.push_back(*value);
     }
     return reading;
 }
 
-std::string RestoredFieldText(double value) {
-    return FormatGeneral(value, 1, 6, '.');
+std::string restoredFieldText(double value) {
+    return formatGeneral(value, 1, 6, '.');
 }
 
 EntriesFile::EntriesFile(std::string directory, std::string fileName)
     : m_directory(std::move(directory)), m_fileName(std::move(fileName)) {}
 
-std::string EntriesFile::Path() const {
-    return EntriesFilePath(m_directory, m_fileName);
+std::string EntriesFile::path() const {
+    return entriesFilePath(m_directory, m_fileName);
 }
 
-EntriesFile::Restored EntriesFile::Restore(int storedFieldCount) const {
-    RemoveStaleTemporaries(m_directory, m_fileName);
+EntriesFile::Restored EntriesFile::restore(int storedFieldCount) const {
+    removeStaleTemporaries(m_directory, m_fileName);
     Restored restored;
-    const std::optional<std::string> content = ReadRegularFile(Path(), MaxEntriesFileBytes);
+    const std::optional<std::string> content = readRegularFile(path(), MaxEntriesFileBytes);
     if (!content) {
         return restored;
     }
-    const EntriesReading reading = ReadEntries(*content, RestoredFieldCount(storedFieldCount));
-    for (double value : reading.Values) {
-        restored.FieldTexts.push_back(RestoredFieldText(value));
+    const EntriesReading reading = readEntries(*content, restoredFieldCount(storedFieldCount));
+    for (double value : reading.values) {
+        restored.fieldTexts.push_back(restoredFieldText(value));
     }
-    restored.Malformed = reading.Malformed;
+    restored.malformed = reading.malformed;
     return restored;
 }
 
-void EntriesFile::Save(const ScoreArray& scores) const {
-    WriteEntriesFile(m_directory, m_fileName, scores);
+void EntriesFile::save(const ScoreArray& scores) const {
+    writeEntriesFile(m_directory, m_fileName, scores);
 }
 
-void EntriesFile::Clear() const {
-    DeleteFileIfPresent(Path());
-    RemoveStaleTemporaries(m_directory, m_fileName);
+void EntriesFile::clear() const {
+    deleteFileIfPresent(path());
+    removeStaleTemporaries(m_directory, m_fileName);
 }

@@ -13,17 +13,17 @@ const std::string InputErrorHeading = "INPUT ERROR";
 const std::string NumericOnly = "Enter numeric data only.";
 
 // Up to 10^9 the 32-bit power is exact; later decimals are weighed by the true power.
-double PowerOfTen(int place) {
+double powerOfTen(int place) {
     constexpr int ExactIntPowerLimit = 9;
     if (place <= ExactIntPowerLimit) {
-        return static_cast<double>(IntPower(10, place));
+        return static_cast<double>(intPower(10, place));
     }
     return std::pow(10.0, place);
 }
 
 }  // namespace
 
-FilteredKey FilterNumericKey(char32_t key) {
+FilteredKey filterNumericKey(char32_t key) {
     switch (key) {
         case U',':
             return {'.', {}};
@@ -41,24 +41,24 @@ FilteredKey FilterNumericKey(char32_t key) {
     return {'\0', InputErrorHeading + LineBreak + LineBreak + NumericOnly};
 }
 
-bool IsLongerThanScoreField(std::string_view text) {
+bool isLongerThanScoreField(std::string_view text) {
     // A text of no more bytes than the limit has no more characters, and is not counted.
-    return text.size() > MaxScoreLength && Utf8CharacterCount(text) > MaxScoreLength;
+    return text.size() > MaxScoreLength && utf8CharacterCount(text) > MaxScoreLength;
 }
 
-std::optional<std::string> CheckScoreLength(std::string_view text) {
-    if (!IsLongerThanScoreField(text)) {
+std::optional<std::string> checkScoreLength(std::string_view text) {
+    if (!isLongerThanScoreField(text)) {
         return std::nullopt;
     }
     return "Maximum length of input is " + std::to_string(MaxScoreLength) + " characters.";
 }
 
-std::string LimitInputLength(const std::string& text) {
+std::string limitInputLength(const std::string& text) {
     // Six characters, not bytes: a pasted text may hold multi-byte UTF-8 characters.
-    return text.substr(0, Utf8PrefixBytes(text, MaxScoreLength));
+    return text.substr(0, utf8PrefixBytes(text, MaxScoreLength));
 }
 
-ParsedField ParseFieldValue(const std::string& text, const std::string& caption) {
+ParsedField parseFieldValue(const std::string& text, const std::string& caption) {
     if (text.empty()) {
         return {0.0, true,
                 InputErrorHeading + LineBreak + LineBreak + "(  " + caption + "  )" + LineBreak +
@@ -81,7 +81,7 @@ ParsedField ParseFieldValue(const std::string& text, const std::string& caption)
         } else if (c >= '0' && c <= '9') {
             const int digit = c - '0';
             if (inFraction) {
-                value = value + digit / PowerOfTen(place);
+                value = value + digit / powerOfTen(place);
                 ++place;
             } else {
                 value = value * 10 + digit;
@@ -95,16 +95,16 @@ ParsedField ParseFieldValue(const std::string& text, const std::string& caption)
     return {negative ? -value : value, false, {}};
 }
 
-std::optional<std::string> CheckScoreRange(const std::string& caption, double score,
+std::optional<std::string> checkScoreRange(const std::string& caption, double score,
                                            const ScoreRange& range, char decimalSeparator) {
-    if (range.Lower <= score && score <= range.Upper) {
+    if (range.lower <= score && score <= range.upper) {
         return std::nullopt;
     }
     return InputErrorHeading + LineBreak + "(  " + caption + "  " +
-           FormatFixed(score, 3, 3, decimalSeparator) + "  )" + LineBreak + range.RangeSentence;
+           formatFixed(score, 3, 3, decimalSeparator) + "  )" + LineBreak + range.rangeSentence;
 }
 
-std::string OneLineMessage(const std::string& message) {
+std::string oneLineMessage(const std::string& message) {
     std::string line;
     line.reserve(message.size());
     for (const char c : message) {
@@ -117,7 +117,7 @@ std::string OneLineMessage(const std::string& message) {
     return line;
 }
 
-int IntPower(int base, int exponent) {
+int intPower(int base, int exponent) {
     // Wrapping multiplication, as 32-bit factors would give; exact while it fits.
     unsigned int result = 1;
     for (int i = 0; i < exponent; ++i) {

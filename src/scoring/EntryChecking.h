@@ -12,45 +12,45 @@
 // What a key press enters into a score field: a comma enters a point; a refused key enters
 // nothing ('\0') and says why, and the field beeps before it shows the message.
 struct FilteredKey {
-    char Entered = '\0';
-    std::string Message;  // empty when the key is taken
+    char entered = '\0';
+    std::string message;  // empty when the key is taken
 };
-FilteredKey FilterNumericKey(char32_t key);
+FilteredKey filterNumericKey(char32_t key);
 
 constexpr std::size_t MaxScoreLength = 6;  // characters a score field keeps
 
 // Whether the text holds more characters (not bytes) than a score field keeps.
-bool IsLongerThanScoreField(std::string_view text);
+bool isLongerThanScoreField(std::string_view text);
 
 // The six-character rule: its message for a text longer than a score field keeps, else
 // nothing. The field beeps before it shows the message.
-std::optional<std::string> CheckScoreLength(std::string_view text);
+std::optional<std::string> checkScoreLength(std::string_view text);
 
 // The first six characters of an over-long field text: what the field keeps of it.
-std::string LimitInputLength(const std::string& text);
+std::string limitInputLength(const std::string& text);
 
-// Result of parsing one field: `InputErrorFlag` set means the text was rejected, for the
-// reason `Message` gives; `Value` is then of no use.
+// Result of parsing one field: `inputErrorFlag` set means the text was rejected, for the
+// reason `message` gives; `value` is then of no use.
 struct ParsedField {
-    double Value = 0.0;
-    bool InputErrorFlag = false;
-    std::string Message;
+    double value = 0.0;
+    bool inputErrorFlag = false;
+    std::string message;
 };
 
 // Reads a field's text as a score. Spaces are ignored anywhere, "-" only as the first
 // character, one "." separates the fraction; anything else is rejected with a message
 // that quotes the caption and the text. The point is the separator whatever the locale.
-ParsedField ParseFieldValue(const std::string& text, const std::string& caption);
+ParsedField parseFieldValue(const std::string& text, const std::string& caption);
 
 // Nothing when lower <= score <= upper; otherwise the message with the range sentence. The
 // score in the message is written "%3.3f" with the given separator.
-std::optional<std::string> CheckScoreRange(const std::string& caption, double score,
+std::optional<std::string> checkScoreRange(const std::string& caption, double score,
                                            const ScoreRange& range, char decimalSeparator);
 
 // A check's message on one line, as the command line tells it: each run of line breaks
 // (line feeds, and carriage returns a quoted text may hold) becomes one blank, or none
 // after a blank.
-std::string OneLineMessage(const std::string& message);
+std::string oneLineMessage(const std::string& message);
 
 // base to the power exponent as a product of 32-bit factors; 1 for exponent <= 0.
-int IntPower(int base, int exponent);
+int intPower(int base, int exponent);

@@ -10,7 +10,7 @@ constexpr double Sentinel = -1e30;            // "no estimate yet"
 
 }  // namespace
 
-double NormalDensity(double x) {
+double normalDensity(double x) {
     const double t = (-0.5 * x) * x;
     // Below about -745.13 exp rounds to zero, through the C library's slow underflow path;
     // far in the tail, where the integration spends most of its points, the result is
@@ -22,25 +22,25 @@ double NormalDensity(double x) {
     return std::exp(t) * DensityFactor;
 }
 
-double TrapezoidStage(int n, double a, double b, TrapezoidRefinement& state) {
+double trapezoidStage(int n, double a, double b, TrapezoidRefinement& state) {
     if (n == 1) {
-        state.RunningEstimate = (NormalDensity(a) + NormalDensity(b)) * ((b - a) * 0.5);
-        state.PointCount = 1;
-        return state.RunningEstimate;
+        state.runningEstimate = (normalDensity(a) + normalDensity(b)) * ((b - a) * 0.5);
+        state.pointCount = 1;
+        return state.runningEstimate;
     }
-    const double spacing = (b - a) / state.PointCount;
+    const double spacing = (b - a) / state.pointCount;
     double x = a + 0.5 * spacing;
     double sum = 0.0;
-    for (int i = 0; i < state.PointCount; ++i) {
-        sum = sum + NormalDensity(x);
+    for (int i = 0; i < state.pointCount; ++i) {
+        sum = sum + normalDensity(x);
         x = x + spacing;
     }
-    state.RunningEstimate = 0.5 * (state.RunningEstimate + (b - a) * (sum / state.PointCount));
-    state.PointCount = 2 * state.PointCount;
-    return state.RunningEstimate;
+    state.runningEstimate = 0.5 * (state.runningEstimate + (b - a) * (sum / state.pointCount));
+    state.pointCount = 2 * state.pointCount;
+    return state.runningEstimate;
 }
 
-SimpsonResult SimpsonIntegralStages(double a, double b) {
+SimpsonResult simpsonIntegralStages(double a, double b) {
     TrapezoidRefinement state;
     double previousSimpson = Sentinel;
     double simpson = 1.0;
@@ -50,14 +50,14 @@ SimpsonResult SimpsonIntegralStages(double a, double b) {
            std::fabs(simpson - previousSimpson) >= Tolerance * std::fabs(previousSimpson)) {
         previousSimpson = simpson;
         const double previousTrapezoid = trapezoid;
-        trapezoid = TrapezoidStage(stage, a, b, state);
+        trapezoid = trapezoidStage(stage, a, b, state);
         simpson = (4 * trapezoid - previousTrapezoid) / 3;
         ++stage;
     }
     return {simpson, stage - 1};
 }
 
-NormalProbability NormalCdf(double x) {
-    const SimpsonResult integral = SimpsonIntegralStages(0.0, x);
-    return {integral.Value + 0.5, integral.Stages < SimpsonStageLimit};
+NormalProbability normalCdf(double x) {
+    const SimpsonResult integral = simpsonIntegralStages(0.0, x);
+    return {integral.value + 0.5, integral.stages < SimpsonStageLimit};
 }

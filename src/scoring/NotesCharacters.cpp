@@ -1,6 +1,6 @@
 #include "scoring/NotesCharacters.h"
 
-bool IsRefusedInNotes(char32_t c) {
+bool isRefusedInNotes(char32_t c) {
     const bool directional = (c >= 0x202A && c <= 0x202E) ||  // embeddings, overrides
                              (c >= 0x2066 && c <= 0x2069) ||  // isolates
                              c == 0x200E || c == 0x200F ||    // left-to-right, right-to-left marks
@@ -10,6 +10,6 @@ bool IsRefusedInNotes(char32_t c) {
     return directional || (control && c != U'\t' && c != U'\n' && c != U'\r');
 }
 
-bool IsLineSeparatorInNotes(char32_t c) {
+bool isLineSeparatorInNotes(char32_t c) {
     return c == 0x2028 || c == 0x2029;
 }

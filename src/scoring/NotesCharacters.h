@@ -11,8 +11,8 @@ constexpr int NotesMaxLength = 250;  // characters (code points)
 // would reorder the report's text around them ("evil.exe" shown as "exe.live"), and the
 // marks (left-to-right, right-to-left, Arabic letter mark), invisible too, which change
 // the order of the punctuation and spaces beside them.
-bool IsRefusedInNotes(char32_t c);
+bool isRefusedInNotes(char32_t c);
 
 // True for the line and paragraph separators (U+2028, U+2029), which the notes take as the
 // line feed that Return types: the report, the saved file and the clipboard know no other.
-bool IsLineSeparatorInNotes(char32_t c);
+bool isLineSeparatorInNotes(char32_t c);

@@ -45,7 +45,7 @@ constexpr std::array<Range, 58> Wide = {{
 }};
 
 template <std::size_t N>
-bool InRanges(const std::array<Range, N>& ranges, char32_t c) {
+bool inRanges(const std::array<Range, N>& ranges, char32_t c) {
     return std::any_of(ranges.begin(), ranges.end(),
                        [c](const Range& range) { return c >= range.first && c <= range.last; });
 }
@@ -53,12 +53,12 @@ bool InRanges(const std::array<Range, N>& ranges, char32_t c) {
 constexpr char32_t Replacement = 0xFFFD;
 constexpr char32_t ZeroWidthJoiner = 0x200D;
 
-bool IsRegionalIndicator(char32_t c) {
+bool isRegionalIndicator(char32_t c) {
     return c >= 0x1F1E6 && c <= 0x1F1FF;
 }
 
 // The blanks after which a line may break, and which may run past its end.
-bool IsBlank(char32_t c) {
+bool isBlank(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x1680 || (c >= 0x2000 && c <= 0x2006) ||
            (c >= 0x2008 && c <= 0x200A) || c == 0x205F || c == 0x3000;
 }
@@ -132,7 +132,7 @@ constexpr std::array<ClassOfCharacter, 53> Classes = {{
 
 constexpr std::array<char32_t, 5> MathSigns = {U'<', U'=', U'>', U'~', 0xD7};
 
-BreakClass ClassOf(char32_t c) {
+BreakClass classOf(char32_t c) {
     for (const ClassOfCharacter& entry : Classes) {
         if (entry.c == c) {
             return entry.breakClass;
@@ -144,11 +144,11 @@ BreakClass ClassOf(char32_t c) {
     if (c >= U'0' && c <= U'9') {
         return Digit;
     }
-    return CharacterCells(c) == 2 || IsRegionalIndicator(c) ? Ideographic : Letter;
+    return characterCells(c) == 2 || isRegionalIndicator(c) ? Ideographic : Letter;
 }
 
 // The row or column of the table that a class reads.
-BreakClass InTable(BreakClass breakClass) {
+BreakClass inTable(BreakClass breakClass) {
     switch (breakClass) {
         case Slash:
             return Closing;
@@ -166,7 +166,7 @@ struct Character {
     std::size_t end = 0;
 };
 
-std::vector<Character> Decode(std::string_view text) {
+std::vector<Character> decode(std::string_view text) {
     std::vector<Character> characters;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -215,15 +215,15 @@ struct Cluster {
     BreakClass breakClass = Letter;
 };
 
-std::vector<Cluster> Clusters(std::string_view paragraph) {
+std::vector<Cluster> clustersOf(std::string_view paragraph) {
     std::vector<Cluster> clusters;
     char32_t previous = 0;
     bool openFlag = false;  // the last cluster is a flag's first letter
-    for (const Character& c : Decode(paragraph)) {
-        const int cells = CharacterCells(c.code);
-        const bool joins = !clusters.empty() && !IsBlank(c.code) &&
+    for (const Character& c : decode(paragraph)) {
+        const int cells = characterCells(c.code);
+        const bool joins = !clusters.empty() && !isBlank(c.code) &&
                            (cells == 0 || previous == ZeroWidthJoiner ||
-                            (openFlag && IsRegionalIndicator(c.code)));
+                            (openFlag && isRegionalIndicator(c.code)));
         if (joins) {
             Cluster& last = clusters.back();
             last.end = c.end;
@@ -231,8 +231,8 @@ std::vector<Cluster> Clusters(std::string_view paragraph) {
             openFlag = false;
         } else {
             clusters.push_back(
-                {c.begin, c.end, cells, IsBlank(c.code), c.code == U'\t', ClassOf(c.code)});
-            openFlag = IsRegionalIndicator(c.code);
+                {c.begin, c.end, cells, isBlank(c.code), c.code == U'\t', classOf(c.code)});
+            openFlag = isRegionalIndicator(c.code);
         }
         previous = c.code;
     }
@@ -242,7 +242,7 @@ std::vector<Cluster> Clusters(std::string_view paragraph) {
 // Whether the characters before `i` (an infix or a slash at i - 1) go on from a number: a
 // digit, then only digits, infixes, slashes and blanks up to i - 1. As in the toolkit, a
 // digit that begins the paragraph begins no number.
-bool AfterNumber(const std::vector<Cluster>& clusters, std::size_t i) {
+bool afterNumber(const std::vector<Cluster>& clusters, std::size_t i) {
     for (std::size_t k = i - 1; k-- > 0;) {
         const BreakClass c = clusters[k].breakClass;
         if (c == Digit && !clusters[k].blank) {
@@ -256,7 +256,7 @@ bool AfterNumber(const std::vector<Cluster>& clusters, std::size_t i) {
 }
 
 // Whether a line may break before cluster `i` (not the first) of a paragraph.
-bool MayBreakBefore(const std::vector<Cluster>& clusters, std::size_t i) {
+bool mayBreakBefore(const std::vector<Cluster>& clusters, std::size_t i) {
     const Cluster& before = clusters[i - 1];
     const Cluster& after = clusters[i];
     if (after.blank) {
@@ -274,14 +274,14 @@ bool MayBreakBefore(const std::vector<Cluster>& clusters, std::size_t i) {
     }
     if ((before.breakClass == Infix || before.breakClass == Slash) &&
         (after.breakClass == Digit || (before.breakClass == Slash && after.breakClass == Math)) &&
-        AfterNumber(clusters, i)) {
+        afterNumber(clusters, i)) {
         return false;
     }
-    return BreakPairs[InTable(before.breakClass)][InTable(after.breakClass)] == '1';
+    return BreakPairs[inTable(before.breakClass)][inTable(after.breakClass)] == '1';
 }
 
 // The column after the cluster, from `column`: a tab reaches its stop.
-std::size_t After(const Cluster& cluster, std::size_t column) {
+std::size_t after(const Cluster& cluster, std::size_t column) {
     if (cluster.tab) {
         return column + NotesTabColumns - column % NotesTabColumns;
     }
@@ -289,12 +289,12 @@ std::size_t After(const Cluster& cluster, std::size_t column) {
 }
 
 // The line of clusters [first, last), its tabs as blanks, fitted to the width.
-std::string LineText(std::string_view paragraph, const std::vector<Cluster>& clusters,
+std::string lineText(std::string_view paragraph, const std::vector<Cluster>& clusters,
                      std::size_t first, std::size_t last, std::size_t columns) {
     std::string text;
     std::size_t column = 0;
     for (std::size_t i = first; i < last; ++i) {
-        const std::size_t next = After(clusters[i], column);
+        const std::size_t next = after(clusters[i], column);
         if (clusters[i].tab) {
             text.append(next - column, ' ');
         } else {
@@ -302,15 +302,15 @@ std::string LineText(std::string_view paragraph, const std::vector<Cluster>& clu
         }
         column = next;
     }
-    return FittedLine(text, columns);
+    return fittedLine(text, columns);
 }
 
 // One paragraph's lines, as the toolkit lays it out at `columns` cells a line: whole words
 // while they fit, the blanks after a word on its line whatever their width, and a word
 // longer than a line cut where the line is full, on a line of its own.
-void AppendParagraphLines(std::string_view paragraph, std::size_t columns,
+void appendParagraphLines(std::string_view paragraph, std::size_t columns,
                           std::vector<std::string>& lines) {
-    const std::vector<Cluster> clusters = Clusters(paragraph);
+    const std::vector<Cluster> clusters = clustersOf(paragraph);
     const std::size_t count = clusters.size();
     if (count == 0) {
         lines.emplace_back();
@@ -328,21 +328,21 @@ void AppendParagraphLines(std::string_view paragraph, std::size_t columns,
         if (wordEnd < count) {
             ++wordEnd;
             while (wordEnd < count && !clusters[wordEnd].blank &&
-                   !MayBreakBefore(clusters, wordEnd)) {
+                   !mayBreakBefore(clusters, wordEnd)) {
                 ++wordEnd;
             }
         }
         std::size_t wordColumns = lineColumns;
         for (std::size_t k = i; k < wordEnd; ++k) {
-            wordColumns = After(clusters[k], wordColumns);
+            wordColumns = after(clusters[k], wordColumns);
         }
         if (i > lineStart && wordColumns > columns) {
-            lines.push_back(LineText(paragraph, clusters, lineStart, i, columns));
+            lines.push_back(lineText(paragraph, clusters, lineStart, i, columns));
             lineStart = i;
             lineColumns = 0;
             wordColumns = 0;
             for (std::size_t k = i; k < wordEnd; ++k) {
-                wordColumns = After(clusters[k], wordColumns);
+                wordColumns = after(clusters[k], wordColumns);
             }
         }
         if (i == lineStart && wordColumns > columns) {
@@ -353,17 +353,17 @@ void AppendParagraphLines(std::string_view paragraph, std::size_t columns,
             bool any = false;
             for (; end < wordEnd; ++end) {
                 if (clusters[end].blank) {
-                    column = std::min(After(clusters[end], column), columns);
+                    column = std::min(after(clusters[end], column), columns);
                     continue;
                 }
-                const std::size_t next = After(clusters[end], column);
+                const std::size_t next = after(clusters[end], column);
                 if (any && next > columns) {
                     break;
                 }
                 column = next;
                 any = true;
             }
-            lines.push_back(LineText(paragraph, clusters, lineStart, end, columns));
+            lines.push_back(lineText(paragraph, clusters, lineStart, end, columns));
             lineStart = end;
             lineColumns = 0;
             i = end;
@@ -385,7 +385,7 @@ void AppendParagraphLines(std::string_view paragraph, std::size_t columns,
                 full = true;
                 break;
             }
-            lineColumns = After(clusters[i], lineColumns + spaces);
+            lineColumns = after(clusters[i], lineColumns + spaces);
             spaces = 0;
             if (lineColumns > columns) {
                 ++i;
@@ -395,39 +395,39 @@ void AppendParagraphLines(std::string_view paragraph, std::size_t columns,
         }
         lineColumns += spaces;
         if (full) {
-            lines.push_back(LineText(paragraph, clusters, lineStart, i, columns));
+            lines.push_back(lineText(paragraph, clusters, lineStart, i, columns));
             lineStart = i;
             lineColumns = 0;
         }
     }
     if (lineStart < count) {
-        lines.push_back(LineText(paragraph, clusters, lineStart, count, columns));
+        lines.push_back(lineText(paragraph, clusters, lineStart, count, columns));
     }
 }
 
-std::size_t LineColumns(std::string_view line) {
+std::size_t lineColumns(std::string_view line) {
     std::size_t columns = 0;
-    for (const Character& c : Decode(line)) {
-        columns += static_cast<std::size_t>(CharacterCells(c.code));
+    for (const Character& c : decode(line)) {
+        columns += static_cast<std::size_t>(characterCells(c.code));
     }
     return columns;
 }
 
 }  // namespace
 
-int CharacterCells(char32_t c) {
-    if (InRanges(Joining, c)) {
+int characterCells(char32_t c) {
+    if (inRanges(Joining, c)) {
         return 0;
     }
-    return InRanges(Wide, c) ? 2 : 1;
+    return inRanges(Wide, c) ? 2 : 1;
 }
 
-std::vector<std::string> NotesLines(std::string_view notes, std::size_t columns) {
+std::vector<std::string> notesLines(std::string_view notes, std::size_t columns) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < notes.size()) {
         const std::size_t end = std::min(notes.find('\n', start), notes.size());
-        AppendParagraphLines(notes.substr(start, end - start), columns, lines);
+        appendParagraphLines(notes.substr(start, end - start), columns, lines);
         start = end + 1;
         if (end + 1 == notes.size()) {
             break;  // a line break at the end adds no line
@@ -436,17 +436,17 @@ std::vector<std::string> NotesLines(std::string_view notes, std::size_t columns)
     return lines;
 }
 
-std::string FittedLine(std::string_view line, std::size_t columns) {
+std::string fittedLine(std::string_view line, std::size_t columns) {
     std::string text;
     std::size_t column = 0;
-    for (const Character& c : Decode(line)) {
+    for (const Character& c : decode(line)) {
         if (c.code == U'\t') {
             const std::size_t next = column + NotesTabColumns - column % NotesTabColumns;
             text.append(next - column, ' ');
             column = next;
         } else {
             text.append(line.substr(c.begin, c.end - c.begin));
-            column += static_cast<std::size_t>(CharacterCells(c.code));
+            column += static_cast<std::size_t>(characterCells(c.code));
         }
     }
     // Blanks that run past the end show nothing: those at the end go first, then those
@@ -462,7 +462,7 @@ std::string FittedLine(std::string_view line, std::size_t columns) {
     return text;
 }
 
-std::vector<std::string> ReportNotesLines(std::string_view notes,
+std::vector<std::string> reportNotesLines(std::string_view notes,
                                           const std::vector<std::string>& shownLines,
                                           std::size_t columns) {
     std::string notesText(notes);
@@ -475,11 +475,11 @@ std::vector<std::string> ReportNotesLines(std::string_view notes,
     bool fits = true;
     for (const std::string& line : shownLines) {
         shownText += line;
-        fitted.push_back(FittedLine(line, columns));
-        fits = fits && LineColumns(fitted.back()) <= columns;
+        fitted.push_back(fittedLine(line, columns));
+        fits = fits && lineColumns(fitted.back()) <= columns;
     }
     if (!shownLines.empty() && fits && shownText == notesText) {
         return fitted;
     }
-    return NotesLines(notes, columns);
+    return notesLines(notes, columns);
 }

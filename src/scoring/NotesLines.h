@@ -20,20 +20,20 @@ constexpr std::size_t NotesTabColumns = 8;  // a tab reaches the next multiple o
 // The columns a character takes in a fixed-pitch line: 0 for one that joins the character
 // before it (a combining accent, a joiner, a variation selector, a skin tone), 2 for a wide
 // one (an ideograph, a Hangul syllable, most emoji), 1 for any other.
-int CharacterCells(char32_t c);
+int characterCells(char32_t c);
 
 // The notes' lines, each at most `columns` wide: their own line breaks, and the pieces a
 // longer line wraps into. Tabs become the blanks up to their stop; no empty last line.
-std::vector<std::string> NotesLines(std::string_view notes, std::size_t columns);
+std::vector<std::string> notesLines(std::string_view notes, std::size_t columns);
 
 // A line a box showed, as a printed line: its tabs made blanks, and the blanks that run past
 // the width dropped (at its end first).
-std::string FittedLine(std::string_view line, std::size_t columns);
+std::string fittedLine(std::string_view line, std::size_t columns);
 
 // The notes' lines in the report: the lines the notes box showed where it gives them (as
-// FittedLine prints them) and they are the notes' own text and each fits the width; else,
+// fittedLine prints them) and they are the notes' own text and each fits the width; else,
 // for text the box wraps otherwise or wider (a character from a font of other widths), and
 // wherever no box shows the notes, NotesLines.
-std::vector<std::string> ReportNotesLines(std::string_view notes,
+std::vector<std::string> reportNotesLines(std::string_view notes,
                                           const std::vector<std::string>& shownLines,
                                           std::size_t columns);

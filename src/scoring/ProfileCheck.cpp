@@ -21,16 +21,16 @@ constexpr int HighestTypedBound = 999999;
 
 class Faults {
 public:
-    void Add(std::string field, std::string message) {
+    void add(std::string field, std::string message) {
         m_faults.push_back({std::move(field), std::move(message)});
     }
-    std::vector<ProfileFault> Take() { return std::move(m_faults); }
+    std::vector<ProfileFault> take() { return std::move(m_faults); }
 
 private:
     std::vector<ProfileFault> m_faults;
 };
 
-std::string NumberText(double value) {
+std::string numberText(double value) {
     if (std::isnan(value)) {
         return "not stated";
     }
@@ -39,7 +39,7 @@ std::string NumberText(double value) {
     return "is " + std::string(digits, written.ptr);
 }
 
-std::string CodePointName(char32_t c) {
+std::string codePointName(char32_t c) {
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string name = "U+";
     for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) {
@@ -50,7 +50,7 @@ std::string CodePointName(char32_t c) {
 
 // The code point that starts at `at`, and its length; nothing where the bytes there are not
 // UTF-8 (a stray continuation byte, a cut sequence, an overlong form or a surrogate).
-std::optional<std::pair<char32_t, std::size_t>> CodePointAt(std::string_view text, std::size_t at) {
+std::optional<std::pair<char32_t, std::size_t>> codePointAt(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
     if (lead < 0x80) {
@@ -95,17 +95,17 @@ std::optional<std::pair<char32_t, std::size_t>> CodePointAt(std::string_view tex
 // A text shown or written as it stands: UTF-8 without control characters (line breaks and
 // tabs among them: each text is one line or one paragraph) or the characters that reorder
 // the text around them, which the notes refuse too.
-void CheckText(Faults& faults, const std::string& field, const std::string& text) {
+void checkText(Faults& faults, const std::string& field, const std::string& text) {
     std::size_t character = 1;
     for (std::size_t at = 0; at < text.size(); ++character) {
-        const auto point = CodePointAt(text, at);
+        const auto point = codePointAt(text, at);
         if (!point) {
-            faults.Add(field, "is not UTF-8 at byte " + std::to_string(at + 1));
+            faults.add(field, "is not UTF-8 at byte " + std::to_string(at + 1));
             return;
         }
         const char32_t c = point->first;
-        if (IsRefusedInNotes(c) || c == U'\t' || c == U'\n' || c == U'\r') {
-            faults.Add(field, "holds " + CodePointName(c) +
+        if (isRefusedInNotes(c) || c == U'\t' || c == U'\n' || c == U'\r') {
+            faults.add(field, "holds " + codePointName(c) +
                                   ", a control or text-direction character, at character " +
                                   std::to_string(character));
             return;
@@ -114,15 +114,15 @@ void CheckText(Faults& faults, const std::string& field, const std::string& text
     }
 }
 
-void CheckStated(Faults& faults, const std::string& field, const std::string& text) {
+void checkStated(Faults& faults, const std::string& field, const std::string& text) {
     if (text.empty()) {
-        faults.Add(field, "is empty");
+        faults.add(field, "is empty");
     } else {
-        CheckText(faults, field, text);
+        checkText(faults, field, text);
     }
 }
 
-std::string Lowered(std::string text) {
+std::string lowered(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
@@ -131,18 +131,18 @@ std::string Lowered(std::string text) {
     return text;
 }
 
-bool IsAsciiLetter(char c) {
+bool isAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // A name that every reader of a file of cases takes as it stands: a letter first, then
 // letters, digits and underscores, none of which CSV quotes or a header's reading trims.
-bool IsColumnName(const std::string& name) {
-    if (name.empty() || !IsAsciiLetter(name.front())) {
+bool isColumnName(const std::string& name) {
+    if (name.empty() || !isAsciiLetter(name.front())) {
         return false;
     }
     for (const char c : name) {
-        if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '_') {
+        if (!isAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '_') {
             return false;
         }
     }
@@ -151,7 +151,7 @@ bool IsColumnName(const std::string& name) {
 
 // Whether the phrase stands in the text with whole numbers at its ends: no digit right
 // before or after it, and no minus before it.
-bool StatesNumbers(const std::string& text, const std::string& phrase) {
+bool statesNumbers(const std::string& text, const std::string& phrase) {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     for (std::size_t at = text.find(phrase); at != std::string::npos;
          at = text.find(phrase, at + 1)) {
@@ -165,120 +165,120 @@ bool StatesNumbers(const std::string& text, const std::string& phrase) {
     return false;
 }
 
-void CheckIndex(Faults& faults, const ScaleProfile& profile, std::size_t i) {
-    const BatteryIndex& index = profile.Indexes[i];
-    const std::string at = "Indexes[" + std::to_string(i) + "].";
+void checkIndex(Faults& faults, const ScaleProfile& profile, std::size_t i) {
+    const BatteryIndex& index = profile.indexes[i];
+    const std::string at = "indexes[" + std::to_string(i) + "].";
 
-    const std::string labelField = at + "FieldLabel";
-    CheckStated(faults, labelField, index.FieldLabel);
-    if (const std::size_t length = Utf8CharacterCount(index.FieldLabel);
+    const std::string labelField = at + "fieldLabel";
+    checkStated(faults, labelField, index.fieldLabel);
+    if (const std::size_t length = utf8CharacterCount(index.fieldLabel);
         length > FieldLabelMaxLength) {
-        faults.Add(labelField, "has " + std::to_string(length) +
+        faults.add(labelField, "has " + std::to_string(length) +
                                    " characters; the worksheet's label shows " +
                                    std::to_string(FieldLabelMaxLength));
     }
-    const std::string rowLabel = ReportRowLabel(index.FieldLabel);
-    if (const std::size_t length = Utf8CharacterCount(rowLabel); length > ReportLabelWidth) {
-        faults.Add(labelField, "names the report's row \"" + rowLabel + "\", of " +
+    const std::string rowLabel = reportRowLabel(index.fieldLabel);
+    if (const std::size_t length = utf8CharacterCount(rowLabel); length > ReportLabelWidth) {
+        faults.add(labelField, "names the report's row \"" + rowLabel + "\", of " +
                                    std::to_string(length) +
                                    " characters; the report's label "
                                    "column holds " +
                                    std::to_string(ReportLabelWidth));
     }
 
-    const std::string nameField = at + "ShortName";
-    if (!IsColumnName(index.ShortName)) {
-        faults.Add(nameField, "\"" + index.ShortName +
+    const std::string nameField = at + "shortName";
+    if (!isColumnName(index.shortName)) {
+        faults.add(nameField, "\"" + index.shortName +
                                   "\" is not a column name: a letter first, then letters, "
                                   "digits and underscores");
-    } else if (Lowered(index.ShortName) == "id") {
-        faults.Add(nameField, "\"id\" names the cases' own column in a file of cases");
+    } else if (lowered(index.shortName) == "id") {
+        faults.add(nameField, "\"id\" names the cases' own column in a file of cases");
     }
-    for (std::size_t j = 0; j < profile.Indexes.size(); ++j) {
-        const std::string other = Lowered(profile.Indexes[j].ShortName);
-        const std::string otherField = "Indexes[" + std::to_string(j) + "].ShortName";
-        if (j < i && other == Lowered(index.ShortName)) {
-            faults.Add(nameField, "\"" + index.ShortName + "\" is also " + otherField + " (\"" +
-                                      profile.Indexes[j].ShortName +
+    for (std::size_t j = 0; j < profile.indexes.size(); ++j) {
+        const std::string other = lowered(profile.indexes[j].shortName);
+        const std::string otherField = "indexes[" + std::to_string(j) + "].shortName";
+        if (j < i && other == lowered(index.shortName)) {
+            faults.add(nameField, "\"" + index.shortName + "\" is also " + otherField + " (\"" +
+                                      profile.indexes[j].shortName +
                                       "\"), and a file of cases names its columns in any case");
         }
         for (const std::string& suffix : IndexValueSuffixes) {
-            if (j != i && !suffix.empty() && other + suffix == Lowered(index.ShortName)) {
-                faults.Add(nameField, "\"" + index.ShortName + "\" names a value column of " +
+            if (j != i && !suffix.empty() && other + suffix == lowered(index.shortName)) {
+                faults.add(nameField, "\"" + index.shortName + "\" names a value column of " +
                                           otherField + " in a file of cases");
             }
         }
     }
 
-    const ScoreRange& range = index.Range;
-    for (const auto& [bound, name] : {std::pair{range.Lower, "Lower"}, {range.Upper, "Upper"}}) {
+    const ScoreRange& range = index.range;
+    for (const auto& [bound, name] : {std::pair{range.lower, "lower"}, {range.upper, "upper"}}) {
         if (bound < LowestTypedBound || bound > HighestTypedBound) {
-            faults.Add(at + "Range." + name,
+            faults.add(at + "range." + name,
                        std::to_string(bound) + " takes more characters than the " +
                            std::to_string(MaxScoreLength) + " a score field holds");
         }
     }
-    if (range.Lower >= range.Upper) {
-        faults.Add(at + "Range", "the lower bound " + std::to_string(range.Lower) +
+    if (range.lower >= range.upper) {
+        faults.add(at + "range", "the lower bound " + std::to_string(range.lower) +
                                      " is not below the upper bound " +
-                                     std::to_string(range.Upper));
+                                     std::to_string(range.upper));
     }
-    const std::string sentenceField = at + "Range.RangeSentence";
-    CheckStated(faults, sentenceField, range.RangeSentence);
-    const std::string bounds = std::to_string(range.Lower) + " to " + std::to_string(range.Upper);
-    if (!StatesNumbers(range.RangeSentence, bounds)) {
-        faults.Add(sentenceField, "does not state the range's bounds, \"" + bounds + "\"");
+    const std::string sentenceField = at + "range.rangeSentence";
+    checkStated(faults, sentenceField, range.rangeSentence);
+    const std::string bounds = std::to_string(range.lower) + " to " + std::to_string(range.upper);
+    if (!statesNumbers(range.rangeSentence, bounds)) {
+        faults.add(sentenceField, "does not state the range's bounds, \"" + bounds + "\"");
     }
 
-    if (!(index.Reliability > 0 && index.Reliability < 1)) {
-        faults.Add(at + "Reliability",
-                   NumberText(index.Reliability) + "; a reliability lies strictly between 0 and 1");
+    if (!(index.reliability > 0 && index.reliability < 1)) {
+        faults.add(at + "reliability",
+                   numberText(index.reliability) + "; a reliability lies strictly between 0 and 1");
     }
 }
 
 }  // namespace
 
-std::vector<ProfileFault> ProfileFaults(const ScaleProfile& profile) {
+std::vector<ProfileFault> profileFaults(const ScaleProfile& profile) {
     Faults faults;
-    CheckStated(faults, "ProgramTitle", profile.ProgramTitle);
-    CheckStated(faults, "EntriesFileName", profile.EntriesFileName);
-    if (profile.EntriesFileName.find('/') != std::string::npos || profile.EntriesFileName == "." ||
-        profile.EntriesFileName == "..") {
-        faults.Add("EntriesFileName", "\"" + profile.EntriesFileName +
+    checkStated(faults, "programTitle", profile.programTitle);
+    checkStated(faults, "entriesFileName", profile.entriesFileName);
+    if (profile.entriesFileName.find('/') != std::string::npos || profile.entriesFileName == "." ||
+        profile.entriesFileName == "..") {
+        faults.add("entriesFileName", "\"" + profile.entriesFileName +
                                           "\" is not a file's name within the program's folder");
     }
-    CheckText(faults, "Description", profile.Description);
-    const int count = profile.FieldCount();
+    checkText(faults, "description", profile.description);
+    const int count = profile.fieldCount();
     if (count < 1 || count > WorksheetFieldCount) {
-        faults.Add("Indexes", "holds " + std::to_string(count) +
+        faults.add("indexes", "holds " + std::to_string(count) +
                                   " indexes; the worksheet has a row for each of 1 to " +
                                   std::to_string(WorksheetFieldCount));
     }
-    for (std::size_t i = 0; i < profile.Indexes.size(); ++i) {
-        CheckIndex(faults, profile, i);
+    for (std::size_t i = 0; i < profile.indexes.size(); ++i) {
+        checkIndex(faults, profile, i);
     }
-    for (std::size_t i = 0; i < profile.CitationLines.size(); ++i) {
-        CheckText(faults, "CitationLines[" + std::to_string(i) + "]", profile.CitationLines[i]);
+    for (std::size_t i = 0; i < profile.citationLines.size(); ++i) {
+        checkText(faults, "citationLines[" + std::to_string(i) + "]", profile.citationLines[i]);
     }
-    if (!std::isfinite(profile.Mean)) {
-        faults.Add("Mean", NumberText(profile.Mean) + "; the scale's mean is a finite number");
+    if (!std::isfinite(profile.mean)) {
+        faults.add("mean", numberText(profile.mean) + "; the scale's mean is a finite number");
     }
-    if (!(profile.StandardDeviation > 0 && std::isfinite(profile.StandardDeviation))) {
-        faults.Add("StandardDeviation", NumberText(profile.StandardDeviation) +
+    if (!(profile.standardDeviation > 0 && std::isfinite(profile.standardDeviation))) {
+        faults.add("standardDeviation", numberText(profile.standardDeviation) +
                                             "; a standard deviation is a positive number");
     }
-    if (!(profile.ZValue > 0 && std::isfinite(profile.ZValue))) {
-        faults.Add("ZValue", NumberText(profile.ZValue) +
+    if (!(profile.zValue > 0 && std::isfinite(profile.zValue))) {
+        faults.add("zValue", numberText(profile.zValue) +
                                  "; the confidence limits' deviate is a positive number");
     }
-    return faults.Take();
+    return faults.take();
 }
 
-bool TellProfileFaults(const ScaleProfile& profile, const std::string& programName,
+bool tellProfileFaults(const ScaleProfile& profile, const std::string& programName,
                        std::ostream& errors) {
-    const std::vector<ProfileFault> faults = ProfileFaults(profile);
+    const std::vector<ProfileFault> faults = profileFaults(profile);
     for (const ProfileFault& fault : faults) {
-        errors << programName << ": profile field " << fault.Field << ": " << fault.Message << '\n';
+        errors << programName << ": profile field " << fault.field << ": " << fault.message << '\n';
     }
     return !faults.empty();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A profile checked before a program uses it: every value the worksheet, the checks, the
 // statistics, the report and a file of cases take from it, against what they can hold. Each
-// fault names the record's field ("Indexes[3].Reliability", counted from 0 as the record
+// fault names the record's field ("indexes[3].reliability", counted from 0 as the record
 // counts) and says what is wrong with it.
 
 #include <cstddef>
@@ -12,8 +12,8 @@
 #include "scale_profile/ScaleProfile.h"
 
 struct ProfileFault {
-    std::string Field;
-    std::string Message;
+    std::string field;
+    std::string message;
 };
 
 // The characters a field's label may have: as many of the widest letters as the worksheet's
@@ -21,12 +21,12 @@ struct ProfileFault {
 constexpr std::size_t FieldLabelMaxLength = 40;
 
 // Every fault of the profile, in the record's order; none for a profile a program can use.
-std::vector<ProfileFault> ProfileFaults(const ScaleProfile& profile);
+std::vector<ProfileFault> profileFaults(const ScaleProfile& profile);
 
 // The exit status of a program whose profile is faulty: an internal error (EX_SOFTWARE).
 constexpr int ExitFaultyProfile = 70;
 
 // Tells each fault of the profile on `errors`, a line each ("tolvane: profile field
-// Indexes[3].Reliability: ..."); true when there was any, and the program must not start.
-bool TellProfileFaults(const ScaleProfile& profile, const std::string& programName,
+// indexes[3].reliability: ..."); true when there was any, and the program must not start.
+bool tellProfileFaults(const ScaleProfile& profile, const std::string& programName,
                        std::ostream& errors);

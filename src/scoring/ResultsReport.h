@@ -17,30 +17,30 @@ inline const std::string UserNotesCaption = "User's Notes:";
 constexpr std::size_t ReportColumns = 101;
 
 // The characters a row's label takes: the index's name and blanks after a shorter one. A
-// profile whose names do not fit is refused (ProfileFaults).
+// profile whose names do not fit is refused (profileFaults).
 constexpr std::size_t ReportLabelWidth = 29;
 
 struct ReportInput {
-    const ScaleProfile& Profile;
-    const ResultArray& Results;
-    std::string NotesCaption = UserNotesCaption;
-    std::string Notes;              // the User's Notes, line feeds between their lines
-    bool ViewerHoldsLines = false;  // an earlier report (or text) is in the viewer
-    char DecimalSeparator = '.';
-    std::vector<std::string> ShownNotesLines = {};  // the lines the notes box shows, if one does
+    const ScaleProfile& profile;
+    const ResultArray& results;
+    std::string notesCaption = UserNotesCaption;
+    std::string notes;              // the User's Notes, line feeds between their lines
+    bool viewerHoldsLines = false;  // an earlier report (or text) is in the viewer
+    char decimalSeparator = '.';
+    std::vector<std::string> shownNotesLines = {};  // the lines the notes box shows, if one does
 };
 
 // The columns the notes' lines take in the report: what its width leaves after the
 // heading (a blank, the caption and a blank) under which they stand.
-std::size_t ReportNotesColumns(const std::string& notesCaption = UserNotesCaption);
+std::size_t reportNotesColumns(const std::string& notesCaption = UserNotesCaption);
 
 // The report's lines, without line-break characters.
-std::vector<std::string> ResultsReportLines(const ReportInput& input);
+std::vector<std::string> resultsReportLines(const ReportInput& input);
 
 // A row's label: the index's name, as its field's label begins (up to " score"), padded
 // with blanks to the label's width in characters.
-std::string ReportRowLabel(const std::string& fieldLabel);
+std::string reportRowLabel(const std::string& fieldLabel);
 
 // One table row: label, score, limits, rank and the limits' ranks in their columns.
-std::string ReportRow(const std::string& rowLabel, const IndexResult& result,
+std::string reportRow(const std::string& rowLabel, const IndexResult& result,
                       char decimalSeparator);

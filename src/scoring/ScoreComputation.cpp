@@ -7,62 +7,62 @@
 #include "scoring/EntryChecking.h"
 #include "scoring/NormalDistribution.h"
 
-std::variant<ScoreArray, FieldFault> ValidateScoreFields(const std::vector<std::string>& texts,
+std::variant<ScoreArray, FieldFault> validateScoreFields(const std::vector<std::string>& texts,
                                                          const ScaleProfile& profile,
                                                          char decimalSeparator) {
     static const std::string empty;
     ScoreArray scores;
-    scores.reserve(profile.Indexes.size());
-    for (std::size_t field = 0; field < profile.Indexes.size(); ++field) {
-        const std::string& caption = profile.Indexes[field].FieldLabel;
+    scores.reserve(profile.indexes.size());
+    for (std::size_t field = 0; field < profile.indexes.size(); ++field) {
+        const std::string& caption = profile.indexes[field].fieldLabel;
         const std::string& text = field < texts.size() ? texts[field] : empty;
-        const ParsedField parsed = ParseFieldValue(text, caption);
-        if (parsed.InputErrorFlag) {
-            return FieldFault{static_cast<int>(field), parsed.Message};
+        const ParsedField parsed = parseFieldValue(text, caption);
+        if (parsed.inputErrorFlag) {
+            return FieldFault{static_cast<int>(field), parsed.message};
         }
-        if (std::optional<std::string> outside = CheckScoreRange(
-                caption, parsed.Value, profile.Indexes[field].Range, decimalSeparator)) {
+        if (std::optional<std::string> outside = checkScoreRange(
+                caption, parsed.value, profile.indexes[field].range, decimalSeparator)) {
             return FieldFault{static_cast<int>(field), std::move(*outside)};
         }
-        scores.push_back(parsed.Value);
+        scores.push_back(parsed.value);
     }
     return scores;
 }
 
-ComputedIndex ComputeIndexResult(double score, double reliability, const ScaleProfile& profile) {
+ComputedIndex computeIndexResult(double score, double reliability, const ScaleProfile& profile) {
     using Extended = long double;
-    const Extended mean = profile.Mean;
-    const Extended sd = profile.StandardDeviation;
+    const Extended mean = profile.mean;
+    const Extended sd = profile.standardDeviation;
     ComputedIndex computed;
     const auto percentileOf = [&](double value) {
         const auto z = static_cast<double>((static_cast<Extended>(value) - mean) / sd);
-        const NormalProbability probability = NormalCdf(z);
-        if (!probability.Settled) {
-            computed.Notices.push_back(TooManyStepsNotice);
+        const NormalProbability probability = normalCdf(z);
+        if (!probability.settled) {
+            computed.notices.push_back(TooManyStepsNotice);
         }
-        return static_cast<double>(100.0L * probability.Value);
+        return static_cast<double>(100.0L * probability.value);
     };
 
-    IndexResult& r = computed.Result;
-    r.Score = score;
+    IndexResult& r = computed.result;
+    r.score = score;
     const auto sem = static_cast<double>(sd * std::sqrt(1.0L - reliability));
-    r.LowerLimit = static_cast<double>(score - static_cast<Extended>(profile.ZValue) * sem);
-    r.UpperLimit = static_cast<double>(score + static_cast<Extended>(profile.ZValue) * sem);
-    // NormalCdf(0) exhausts its refinements; the mean's rank is known exactly.
-    r.PercentileRank = score == profile.Mean ? 50.0 : percentileOf(score);
-    r.LowerLimitPR = percentileOf(r.LowerLimit);
-    r.UpperLimitPR = percentileOf(r.UpperLimit);
+    r.lowerLimit = static_cast<double>(score - static_cast<Extended>(profile.zValue) * sem);
+    r.upperLimit = static_cast<double>(score + static_cast<Extended>(profile.zValue) * sem);
+    // normalCdf(0) exhausts its refinements; the mean's rank is known exactly.
+    r.percentileRank = score == profile.mean ? 50.0 : percentileOf(score);
+    r.lowerLimitPr = percentileOf(r.lowerLimit);
+    r.upperLimitPr = percentileOf(r.upperLimit);
     return computed;
 }
 
-ComputedResults ComputeIndexResults(const ScoreArray& scores, const ScaleProfile& profile) {
+ComputedResults computeIndexResults(const ScoreArray& scores, const ScaleProfile& profile) {
     ComputedResults computed;
-    computed.Results.reserve(scores.size());
+    computed.results.reserve(scores.size());
     for (std::size_t i = 0; i < scores.size(); ++i) {
         ComputedIndex index =
-            ComputeIndexResult(scores[i], profile.Indexes[i].Reliability, profile);
-        computed.Results.push_back(index.Result);
-        computed.Notices.insert(computed.Notices.end(), index.Notices.begin(), index.Notices.end());
+            computeIndexResult(scores[i], profile.indexes[i].reliability, profile);
+        computed.results.push_back(index.result);
+        computed.notices.insert(computed.notices.end(), index.notices.begin(), index.notices.end());
     }
     return computed;
 }

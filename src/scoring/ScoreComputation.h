@@ -11,12 +11,12 @@
 #include "scale_profile/ScaleProfile.h"
 
 struct IndexResult {
-    double Score = 0;
-    double LowerLimit = 0;
-    double UpperLimit = 0;
-    double PercentileRank = 0;
-    double LowerLimitPR = 0;
-    double UpperLimitPR = 0;
+    double score = 0;
+    double lowerLimit = 0;
+    double upperLimit = 0;
+    double percentileRank = 0;
+    double lowerLimitPr = 0;
+    double upperLimitPr = 0;
 };
 
 // What a file of cases puts after an index's short name to name each of its six values, in
@@ -31,14 +31,14 @@ using ResultArray = std::vector<IndexResult>;
 // A field (0-based) whose text failed its check, and the message that says why, its line
 // breaks as '\n'.
 struct FieldFault {
-    int Field = 0;
-    std::string Message;
+    int field = 0;
+    std::string message;
 };
 
 // Parses and range-checks the profile's fields in order, each quoted in its message by
 // its label, and stops at the first failure, so at most one message comes back. A text
 // missing from `texts` counts as an empty field.
-std::variant<ScoreArray, FieldFault> ValidateScoreFields(const std::vector<std::string>& texts,
+std::variant<ScoreArray, FieldFault> validateScoreFields(const std::vector<std::string>& texts,
                                                          const ScaleProfile& profile,
                                                          char decimalSeparator);
 
@@ -47,14 +47,14 @@ std::variant<ScoreArray, FieldFault> ValidateScoreFields(const std::vector<std::
 // extended precision and is rounded to double when stored; a score equal to the mean ranks
 // 50 without integration.
 struct ComputedIndex {
-    IndexResult Result;
-    std::vector<std::string> Notices;
+    IndexResult result;
+    std::vector<std::string> notices;
 };
-ComputedIndex ComputeIndexResult(double score, double reliability, const ScaleProfile& profile);
+ComputedIndex computeIndexResult(double score, double reliability, const ScaleProfile& profile);
 
 // The results of every index, and the notices of all of them in the order they arose.
 struct ComputedResults {
-    ResultArray Results;
-    std::vector<std::string> Notices;
+    ResultArray results;
+    std::vector<std::string> notices;
 };
-ComputedResults ComputeIndexResults(const ScoreArray& scores, const ScaleProfile& profile);
+ComputedResults computeIndexResults(const ScoreArray& scores, const ScaleProfile& profile);

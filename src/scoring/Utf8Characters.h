@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <string_view>
 
-std::size_t Utf8CharacterCount(std::string_view text);
+std::size_t utf8CharacterCount(std::string_view text);
 
 // The bytes that the first `count` characters of the text take (all of them when it holds
 // fewer), so that a cut there never splits a character.
-std::size_t Utf8PrefixBytes(std::string_view text, std::size_t count);
+std::size_t utf8PrefixBytes(std::string_view text, std::size_t count);
 
 // True when the bytes are well-formed UTF-8 (RFC 3629): no stray continuation byte, no
 // sequence cut short, no overlong form, no surrogate, nothing past U+10FFFF.
-bool IsValidUtf8(std::string_view text);
+bool isValidUtf8(std::string_view text);

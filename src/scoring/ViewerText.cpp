@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-SavedFormat SavedFormatFor(std::string_view fileName) {
+SavedFormat savedFormatFor(std::string_view fileName) {
     constexpr std::string_view PdfExtension = ".pdf";
     if (fileName.size() < PdfExtension.size()) {
         return SavedFormat::Text;
@@ -14,7 +14,7 @@ SavedFormat SavedFormatFor(std::string_view fileName) {
     return pdf ? SavedFormat::Pdf : SavedFormat::Text;
 }
 
-std::string WithCrLf(std::string_view text) {
+std::string withCrLf(std::string_view text) {
     std::string saved;
     saved.reserve(text.size() + text.size() / 32);
     for (char c : text) {
@@ -26,7 +26,7 @@ std::string WithCrLf(std::string_view text) {
     return saved;
 }
 
-std::string AppendedText(const std::vector<std::string>& lines, bool endsInTypedLine) {
+std::string appendedText(const std::vector<std::string>& lines, bool endsInTypedLine) {
     std::string text = endsInTypedLine ? "\n" : "";
     for (const std::string& line : lines) {
         text += line;

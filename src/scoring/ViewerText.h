@@ -13,14 +13,14 @@ enum class SavedFormat {
 };
 
 // A name ending in ".pdf", in any case, asks for a PDF document; any other for text.
-SavedFormat SavedFormatFor(std::string_view fileName);
+SavedFormat savedFormatFor(std::string_view fileName);
 
 // The text with each line feed made CR LF, as a text file of the viewer is saved.
-std::string WithCrLf(std::string_view text);
+std::string withCrLf(std::string_view text);
 
 // The text that appending a report's lines adds: each line followed by a line feed,
 // opened by one more when the text ends in a line the user typed into, so that the
 // report starts on a line of its own.
-std::string AppendedText(const std::vector<std::string>& lines, bool endsInTypedLine);
+std::string appendedText(const std::vector<std::string>& lines, bool endsInTypedLine);
 
 inline const std::string NoSelectionMessage = "You have not selected any text.";

@@ -17,24 +17,24 @@ void CellHighlighter::fontChanged() {
 
 void CellHighlighter::highlightBlock(const QString& text) {
     // The report's own lines are printable ASCII, which the font shows a cell each.
-    if (IsPrintableAscii(text)) {
+    if (isPrintableAscii(text)) {
         return;
     }
     if (!m_faces) {
         m_faces = std::make_unique<CellFaces>(m_box.font(), &m_box);
     }
-    for (const CellCluster& cluster : CellClusters(text)) {
-        const QStringView character = QStringView(text).mid(cluster.Start, cluster.Length);
+    for (const CellCluster& cluster : cellClusters(text)) {
+        const QStringView character = QStringView(text).mid(cluster.start, cluster.length);
         // A tab reaches its stop by the box's own tab stops, a whole number of cells.
         if ((character.size() == 1 && character[0] == QLatin1Char('\t')) ||
-            m_faces->InCellFont(character)) {
+            m_faces->inCellFont(character)) {
             continue;
         }
-        const CellFace& face = m_faces->FaceFor(character, cluster.Cells);
-        QFont font = face.Font;
-        font.setLetterSpacing(QFont::AbsoluteSpacing, face.Spacing);
+        const CellFace& face = m_faces->faceFor(character, cluster.cells);
+        QFont font = face.font;
+        font.setLetterSpacing(QFont::AbsoluteSpacing, face.spacing);
         QTextCharFormat format;
         format.setFont(font, QTextCharFormat::FontPropertiesAll);
-        setFormat(static_cast<int>(cluster.Start), static_cast<int>(cluster.Length), format);
+        setFormat(static_cast<int>(cluster.start), static_cast<int>(cluster.length), format);
     }
 }

@@ -4,6 +4,6 @@
 #include "platform/Prompts.h"
 
 // True when the user answers Yes to "Exit from program?".
-inline bool UserConfirmsExit(Prompts& prompts) {
-    return prompts.Confirm("Exit from program?");
+inline bool userConfirmsExit(Prompts& prompts) {
+    return prompts.confirm("Exit from program?");
 }

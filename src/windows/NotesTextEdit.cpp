@@ -18,7 +18,7 @@ namespace {
 
 // Characters as the user counts them: a character outside the Basic Multilingual Plane
 // (an emoji) is one, though QString holds it as two UTF-16 units.
-qsizetype CodePointCount(const QString& text) {
+qsizetype codePointCount(const QString& text) {
     qsizetype count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) {
@@ -28,13 +28,13 @@ qsizetype CodePointCount(const QString& text) {
     return count;
 }
 
-QString AsNotesTakeIt(QStringView text) {
+QString asNotesTakeIt(QStringView text) {
     QString kept;
     kept.reserve(text.size());
     for (const QChar c : text) {
-        if (IsLineSeparatorInNotes(c.unicode())) {
+        if (isLineSeparatorInNotes(c.unicode())) {
             kept += QLatin1Char('\n');
-        } else if (!IsRefusedInNotes(c.unicode())) {
+        } else if (!isRefusedInNotes(c.unicode())) {
             kept += c;
         }
     }
@@ -43,7 +43,7 @@ QString AsNotesTakeIt(QStringView text) {
 
 // The start of the grapheme cluster that holds `position`, or `position` itself when a
 // cluster starts there.
-qsizetype ClusterStartAtOrBefore(const QString& text, qsizetype position) {
+qsizetype clusterStartAtOrBefore(const QString& text, qsizetype position) {
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     clusters.setPosition(position);
     return clusters.isAtBoundary() ? position
@@ -52,7 +52,7 @@ qsizetype ClusterStartAtOrBefore(const QString& text, qsizetype position) {
 
 // The position `count` characters before `position` (or the start), moved back to the
 // start of a grapheme cluster so that none is cut.
-qsizetype PositionCodePointsBefore(const QString& text, qsizetype position, qsizetype count) {
+qsizetype positionCodePointsBefore(const QString& text, qsizetype position, qsizetype count) {
     for (; count > 0 && position > 0; --count) {
         --position;
         if (position > 0 && text.at(position).isLowSurrogate() &&
@@ -60,12 +60,12 @@ qsizetype PositionCodePointsBefore(const QString& text, qsizetype position, qsiz
             --position;
         }
     }
-    return ClusterStartAtOrBefore(text, position);
+    return clusterStartAtOrBefore(text, position);
 }
 
 }  // namespace
 
-QString NotesInsertion(const QString& incoming, qsizetype room) {
+QString notesInsertion(const QString& incoming, qsizetype room) {
     if (room <= 0) {
         return {};
     }
@@ -79,7 +79,7 @@ QString NotesInsertion(const QString& incoming, qsizetype room) {
     constexpr qsizetype Chunk = 1024;
     while (read < incoming.size() && candidate.size() < wanted) {
         const qsizetype length = std::min(Chunk, incoming.size() - read);
-        candidate += AsNotesTakeIt(QStringView(incoming).mid(read, length));
+        candidate += asNotesTakeIt(QStringView(incoming).mid(read, length));
         read += length;
     }
     const bool wholeText = read >= incoming.size();
@@ -92,7 +92,7 @@ QString NotesInsertion(const QString& incoming, qsizetype room) {
         if (end == candidate.size() && !wholeText) {
             break;
         }
-        const qsizetype clusterCount = CodePointCount(candidate.mid(kept, end - kept));
+        const qsizetype clusterCount = codePointCount(candidate.mid(kept, end - kept));
         if (count + clusterCount > room) {
             break;
         }
@@ -106,7 +106,7 @@ QString NotesInsertion(const QString& incoming, qsizetype room) {
 NotesTextEdit::NotesTextEdit(int maxLength, int margin, QWidget* parent)
     : WholeLinesTextEdit(margin, parent), m_maxLength(maxLength) {
     connect(this, &QPlainTextEdit::textChanged, this, &NotesTextEdit::keepWithinLimit);
-    DragSelectionAsCopy(*this, [this] { return createMimeDataFromSelection(); });
+    dragSelectionAsCopy(*this, [this] { return createMimeDataFromSelection(); });
 }
 
 void NotesTextEdit::setHeights(int shortHeight, int tallHeight) {
@@ -181,9 +181,9 @@ void NotesTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QTextCursor cursor = textCursor();
-    const qsizetype replaced = CodePointCount(cursor.selectedText());
-    const qsizetype room = m_maxLength - (CodePointCount(toPlainText()) - replaced);
-    const QString kept = NotesInsertion(source->text(), room);
+    const qsizetype replaced = codePointCount(cursor.selectedText());
+    const qsizetype room = m_maxLength - (codePointCount(toPlainText()) - replaced);
+    const QString kept = notesInsertion(source->text(), room);
     if (kept.isEmpty() && replaced == 0) {
         return;
     }
@@ -193,17 +193,17 @@ void NotesTextEdit::insertFromMimeData(const QMimeData* source) {
 }
 
 void NotesTextEdit::dragEnterEvent(QDragEnterEvent* event) {
-    TakeDropAsItsAction(*event, *this,
+    takeDropAsItsAction(*event, *this,
                         [this](QDragEnterEvent* e) { WholeLinesTextEdit::dragEnterEvent(e); });
 }
 
 void NotesTextEdit::dragMoveEvent(QDragMoveEvent* event) {
-    TakeDropAsItsAction(*event, *this,
+    takeDropAsItsAction(*event, *this,
                         [this](QDragMoveEvent* e) { WholeLinesTextEdit::dragMoveEvent(e); });
 }
 
 void NotesTextEdit::dropEvent(QDropEvent* event) {
-    TakeDropAsItsAction(*event, *this, [this](QDropEvent* e) { WholeLinesTextEdit::dropEvent(e); });
+    takeDropAsItsAction(*event, *this, [this](QDropEvent* e) { WholeLinesTextEdit::dropEvent(e); });
 }
 
 void NotesTextEdit::keepWithinLimit() {
@@ -220,7 +220,7 @@ void NotesTextEdit::keepWithinLimit() {
 void NotesTextEdit::dropRefused() {
     const QString text = toPlainText();
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        if (IsRefusedInNotes(text.at(i).unicode())) {
+        if (isRefusedInNotes(text.at(i).unicode())) {
             QTextCursor refused(document());
             refused.setPosition(static_cast<int>(i));
             refused.setPosition(static_cast<int>(i + 1), QTextCursor::KeepAnchor);
@@ -243,18 +243,18 @@ void NotesTextEdit::breakAtSeparators() {
 
 void NotesTextEdit::trimExcess() {
     const QString text = toPlainText();
-    const qsizetype excess = CodePointCount(text) - m_maxLength;
+    const qsizetype excess = codePointCount(text) - m_maxLength;
     if (excess <= 0) {
         return;
     }
     // What would pass the limit is taken from the text just typed (before the cursor).
     QTextCursor cursor = textCursor();
     qsizetype end = cursor.position();
-    if (CodePointCount(text.left(end)) < excess) {
+    if (codePointCount(text.left(end)) < excess) {
         end = text.size();
     }
     cursor.setPosition(static_cast<int>(end));
-    cursor.setPosition(static_cast<int>(PositionCodePointsBefore(text, end, excess)),
+    cursor.setPosition(static_cast<int>(positionCodePointsBefore(text, end, excess)),
                        QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     setTextCursor(cursor);

@@ -13,7 +13,7 @@
 // characters dropped and the separators made line feeds, then as many whole user-perceived
 // characters (grapheme clusters: a letter with its accents, a family emoji) as fit, never a part of
 // one. Only the start of `incoming` is looked at, however long it is.
-QString NotesInsertion(const QString& incoming, qsizetype room);
+QString notesInsertion(const QString& incoming, qsizetype room);
 
 #include <string>
 #include <vector>

@@ -24,12 +24,12 @@ constexpr int ContinuesLine = QTextFormat::UserProperty + 1;
 // and at this length a few tenths of a millisecond.
 constexpr qsizetype PieceLength = 1024;
 
-bool Continues(const QTextBlock& block) {
+bool continues(const QTextBlock& block) {
     return block.blockFormat().boolProperty(ContinuesLine);
 }
 
 // The line separator (U+2028) too: the saved and copied text would carry it raw.
-bool IsLineBreak(QChar c) {
+bool isLineBreak(QChar c) {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
            c == QChar::LineSeparator;
 }
@@ -37,7 +37,7 @@ bool IsLineBreak(QChar c) {
 // Where the piece of `line` that starts at `start` ends: after the last blank in its second
 // half, so that wrapped words stay whole, or else at the start of a user-perceived
 // character (a letter with its accents, a surrogate pair), never inside one.
-qsizetype PieceEnd(QStringView line, qsizetype start) {
+qsizetype pieceEnd(QStringView line, qsizetype start) {
     const qsizetype limit = start + PieceLength;
     for (qsizetype i = limit; i > start + PieceLength / 2; --i) {
         if (line.at(i - 1).isSpace()) {
@@ -59,12 +59,12 @@ qsizetype PieceEnd(QStringView line, qsizetype start) {
     return line.at(limit).isLowSurrogate() ? limit - 1 : limit;
 }
 
-void InsertLine(QTextCursor& cursor, QStringView line) {
+void insertLine(QTextCursor& cursor, QStringView line) {
     QTextBlockFormat continuing;
     continuing.setProperty(ContinuesLine, true);
     qsizetype start = 0;
     while (line.size() - start > PieceLength) {
-        const qsizetype end = PieceEnd(line, start);
+        const qsizetype end = pieceEnd(line, start);
         cursor.insertText(line.mid(start, end - start).toString());
         cursor.insertBlock(continuing);
         start = end;
@@ -76,7 +76,7 @@ void InsertLine(QTextCursor& cursor, QStringView line) {
 
 ResultsTextEdit::ResultsTextEdit(QWidget* parent)
     : QPlainTextEdit(parent), m_cells(new CellHighlighter(*this)) {
-    DragSelectionAsCopy(*this, [this] { return createMimeDataFromSelection(); });
+    dragSelectionAsCopy(*this, [this] { return createMimeDataFromSelection(); });
 }
 
 void ResultsTextEdit::changeEvent(QEvent* event) {
@@ -94,10 +94,10 @@ void ResultsTextEdit::insertText(QTextCursor& cursor, QStringView text) {
     qsizetype start = 0;
     while (true) {
         qsizetype end = start;
-        while (end < text.size() && !IsLineBreak(text.at(end))) {
+        while (end < text.size() && !isLineBreak(text.at(end))) {
             ++end;
         }
-        InsertLine(cursor, text.mid(start, end - start));
+        insertLine(cursor, text.mid(start, end - start));
         if (end == text.size()) {
             break;
         }
@@ -114,7 +114,7 @@ QString ResultsTextEdit::textBetween(int start, int end) const {
     QString text;
     for (QTextBlock block = document()->findBlock(start);
          block.isValid() && block.position() <= end; block = block.next()) {
-        if (block.position() > start && !Continues(block)) {
+        if (block.position() > start && !continues(block)) {
             text += QLatin1Char('\n');
         }
         const int from = std::max(start, block.position()) - block.position();
@@ -137,7 +137,7 @@ QMimeData* ResultsTextEdit::createMimeDataFromSelection() const {
     const QString text = selectedText();
     auto* data = new QMimeData;
     data->setText(text);
-    data->setHtml(PreformattedHtml(text, font()));
+    data->setHtml(preformattedHtml(text, font()));
     return data;
 }
 
@@ -173,12 +173,12 @@ void ResultsTextEdit::keyPressEvent(QKeyEvent* event) {
         // A line of its own, also inside the continuing piece of a long line.
         cursor.insertBlock(QTextBlockFormat());
     } else if (event->key() == Qt::Key_Backspace && !cursor.hasSelection() &&
-               cursor.atBlockStart() && Continues(cursor.block())) {
+               cursor.atBlockStart() && continues(cursor.block())) {
         // Between two pieces of a line: the character before, not only the piece's break.
         cursor.deletePreviousChar();
         cursor.deletePreviousChar();
     } else if (event->key() == Qt::Key_Delete && !cursor.hasSelection() && cursor.atBlockEnd() &&
-               Continues(cursor.block().next())) {
+               continues(cursor.block().next())) {
         cursor.deleteChar();
         cursor.deleteChar();
     } else {
@@ -193,20 +193,20 @@ void ResultsTextEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void ResultsTextEdit::dragEnterEvent(QDragEnterEvent* event) {
-    TakeDropAsItsAction(*event, *this,
+    takeDropAsItsAction(*event, *this,
                         [this](QDragEnterEvent* e) { QPlainTextEdit::dragEnterEvent(e); });
 }
 
 void ResultsTextEdit::dragMoveEvent(QDragMoveEvent* event) {
-    TakeDropAsItsAction(*event, *this,
+    takeDropAsItsAction(*event, *this,
                         [this](QDragMoveEvent* e) { QPlainTextEdit::dragMoveEvent(e); });
 }
 
 void ResultsTextEdit::dropEvent(QDropEvent* event) {
-    TakeDropAsItsAction(*event, *this, [this](QDropEvent* e) { QPlainTextEdit::dropEvent(e); });
+    takeDropAsItsAction(*event, *this, [this](QDropEvent* e) { QPlainTextEdit::dropEvent(e); });
 }
 
-QString PreformattedHtml(const QString& text, const QFont& font) {
+QString preformattedHtml(const QString& text, const QFont& font) {
     // A word processor's default page leaves 170 mm across (A4, 2 cm margins; US Letter
     // leaves more): the block's size is the box's, or smaller so the widest line fits there
     // in this face and keeps its columns. 6 points at least, still readable.

@@ -49,4 +49,4 @@ private:
 
 // The lines as one HTML block of preformatted fixed-pitch text, its characters escaped and
 // each line whole in a span of the fixed-pitch face.
-QString PreformattedHtml(const QString& text, const QFont& font);
+QString preformattedHtml(const QString& text, const QFont& font);

@@ -26,47 +26,47 @@ ResultsViewer::ResultsViewer(Prompts& prompts, TextPrinter& printer, QWidget& wo
     setObjectName(QStringLiteral("resultsViewer"));
     setWindowTitle(QStringLiteral("Output"));
     setWindowIcon(worksheet.windowIcon());  // the program's
-    m_ui = LayOutViewer(*this);
-    connect(m_ui.SaveButton, &QPushButton::clicked, this, &ResultsViewer::saveResults);
-    connect(m_ui.ClearButton, &QPushButton::clicked, this, &ResultsViewer::clearResults);
-    connect(m_ui.ReturnButton, &QPushButton::clicked, this, &ResultsViewer::returnToWorksheet);
-    connect(m_ui.ExitButton, &QPushButton::clicked, this, &ResultsViewer::exitProgram);
-    connect(m_ui.PrintAll, &QAction::triggered, this, &ResultsViewer::printAll);
-    connect(m_ui.PrintSelection, &QAction::triggered, this, &ResultsViewer::printSelection);
+    m_ui = layOutViewer(*this);
+    connect(m_ui.saveButton, &QPushButton::clicked, this, &ResultsViewer::saveResults);
+    connect(m_ui.clearButton, &QPushButton::clicked, this, &ResultsViewer::clearResults);
+    connect(m_ui.returnButton, &QPushButton::clicked, this, &ResultsViewer::returnToWorksheet);
+    connect(m_ui.exitButton, &QPushButton::clicked, this, &ResultsViewer::exitProgram);
+    connect(m_ui.printAll, &QAction::triggered, this, &ResultsViewer::printAll);
+    connect(m_ui.printSelection, &QAction::triggered, this, &ResultsViewer::printSelection);
     connectKeys();
-    CentreOnScreen(*this);
-    m_ui.Results->clear();
+    centreOnScreen(*this);
+    m_ui.results->clear();
 }
 
 void ResultsViewer::connectKeys() {
     auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
     connect(saveShortcut, &QShortcut::activated, this, &ResultsViewer::saveResults);
-    m_ui.SaveButton->setToolTip(
+    m_ui.saveButton->setToolTip(
         QStringLiteral("Save Output (%1)")
             .arg(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
     // F10 opens the menu in every style, also where a lone Alt does not reach the menu bar.
     auto* menuShortcut = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuShortcut, &QShortcut::activated, m_ui.MenuBar,
-            [menu = m_ui.MenuBar, file = m_ui.PrinterMenu] {
+    connect(menuShortcut, &QShortcut::activated, m_ui.menuBar,
+            [menu = m_ui.menuBar, file = m_ui.printerMenu] {
                 menu->setActiveAction(file->menuAction());
             });
 }
 
 bool ResultsViewer::holdsLines() const {
     // Asked of the document, not of a copy of its text, which grows with every report.
-    return !m_ui.Results->document()->isEmpty();
+    return !m_ui.results->document()->isEmpty();
 }
 
 void ResultsViewer::appendLines(const std::vector<std::string>& lines) {
-    QTextCursor end(m_ui.Results->document());
+    QTextCursor end(m_ui.results->document());
     end.movePosition(QTextCursor::End);
     const QString block =
-        QString::fromStdString(AppendedText(lines, !end.block().text().isEmpty()));
+        QString::fromStdString(appendedText(lines, !end.block().text().isEmpty()));
     ResultsTextEdit::insertText(end, block);
     // An appended report is not the user's edit: undo reaches back no further than this.
-    m_ui.Results->document()->clearUndoRedoStacks();
-    m_ui.Results->moveCursor(QTextCursor::End);
-    m_ui.Results->ensureCursorVisible();
+    m_ui.results->document()->clearUndoRedoStacks();
+    m_ui.results->moveCursor(QTextCursor::End);
+    m_ui.results->ensureCursorVisible();
 }
 
 void ResultsViewer::appendReport(const std::vector<std::string>& lines) {
@@ -75,7 +75,7 @@ void ResultsViewer::appendReport(const std::vector<std::string>& lines) {
 }
 
 std::string ResultsViewer::savedText() const {
-    return WithCrLf(m_ui.Results->text().toStdString());
+    return withCrLf(m_ui.results->text().toStdString());
 }
 
 void ResultsViewer::showEvent(QShowEvent* event) {
@@ -92,23 +92,23 @@ void ResultsViewer::closeEvent(QCloseEvent* event) {
 }
 
 void ResultsViewer::saveResults() {
-    RunGuarded(m_prompts, [this] {
+    runGuarded(m_prompts, [this] {
         const std::optional<std::string> chosen =
-            m_prompts.ChooseSaveFileName(m_lastSaveName, FileFilter);
+            m_prompts.chooseSaveFileName(m_lastSaveName, FileFilter);
         if (!chosen) {
             return;
         }
         m_lastSaveName = *chosen;
         const std::string bytes =
-            SavedFormatFor(*chosen) == SavedFormat::Pdf
-                ? m_printer.PdfDocument(printedText(), m_worksheet.windowTitle().toStdString())
+            savedFormatFor(*chosen) == SavedFormat::Pdf
+                ? m_printer.pdfDocument(printedText(), m_worksheet.windowTitle().toStdString())
                 : savedText();
-        ReplaceFileContents(*chosen, bytes, LinkAtPath::Follow);
+        replaceFileContents(*chosen, bytes, LinkAtPath::Follow);
     });
 }
 
 void ResultsViewer::clearResults() {
-    m_ui.Results->clear();
+    m_ui.results->clear();
 }
 
 void ResultsViewer::returnToWorksheet() {
@@ -117,23 +117,23 @@ void ResultsViewer::returnToWorksheet() {
 }
 
 void ResultsViewer::exitProgram() {
-    if (UserConfirmsExit(m_prompts)) {
+    if (userConfirmsExit(m_prompts)) {
         emit terminateRequested();
     }
 }
 
 void ResultsViewer::printText(const std::string& text) {
-    RunGuarded(m_prompts, [&] {
+    runGuarded(m_prompts, [&] {
         const std::string title = m_worksheet.windowTitle().toStdString();
         if (const std::optional<std::string> notice =
-                m_printer.PrintText(text + '\n', title, m_prompts)) {
-            m_prompts.Warning(*notice);
+                m_printer.printText(text + '\n', title, m_prompts)) {
+            m_prompts.warning(*notice);
         }
     });
 }
 
 std::string ResultsViewer::printedText() const {
-    return m_ui.Results->text().toStdString();
+    return m_ui.results->text().toStdString();
 }
 
 void ResultsViewer::printAll() {
@@ -141,9 +141,9 @@ void ResultsViewer::printAll() {
 }
 
 void ResultsViewer::printSelection() {
-    const QString selection = m_ui.Results->selectedText();
+    const QString selection = m_ui.results->selectedText();
     if (selection.isEmpty()) {
-        m_prompts.Warning(NoSelectionMessage);
+        m_prompts.warning(NoSelectionMessage);
         return;
     }
     printText(selection.toStdString());

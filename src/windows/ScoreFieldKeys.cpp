@@ -12,7 +12,7 @@ namespace {
 
 // The character a key press types, as the edit field would receive it: control keys
 // (Ctrl+C, Ctrl+V) give their control character; keys that move or delete give none.
-std::optional<char32_t> CharacterOfKey(const QKeyEvent& event) {
+std::optional<char32_t> characterOfKey(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Delete) {
         return std::nullopt;
     }
@@ -58,18 +58,18 @@ bool ScoreFieldKeys::filterKeyPress(QLineEdit& field, const QKeyEvent& event) {
     if ((event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0) {
         return true;
     }
-    const std::optional<char32_t> typed = CharacterOfKey(event);
+    const std::optional<char32_t> typed = characterOfKey(event);
     if (!typed) {
         return false;  // arrows, Home, End, Delete move and delete as usual
     }
-    const FilteredKey filtered = FilterNumericKey(*typed);
-    if (filtered.Entered == '\0') {
-        m_prompts.Beep();
-        m_prompts.Warning(Prompts::WithBoxLineBreaks(filtered.Message));
+    const FilteredKey filtered = filterNumericKey(*typed);
+    if (filtered.entered == '\0') {
+        m_prompts.beep();
+        m_prompts.warning(Prompts::withBoxLineBreaks(filtered.message));
         return true;
     }
-    if (static_cast<char32_t>(filtered.Entered) != *typed) {
-        field.insert(QString(QLatin1Char(filtered.Entered)));
+    if (static_cast<char32_t>(filtered.entered) != *typed) {
+        field.insert(QString(QLatin1Char(filtered.entered)));
         return true;
     }
     return false;
@@ -77,12 +77,12 @@ bool ScoreFieldKeys::filterKeyPress(QLineEdit& field, const QKeyEvent& event) {
 
 void ScoreFieldKeys::limitLengthOnRelease(QLineEdit& field) {
     const std::string text = field.text().toStdString();
-    const std::optional<std::string> tooLong = CheckScoreLength(text);
+    const std::optional<std::string> tooLong = checkScoreLength(text);
     if (!tooLong) {
         return;
     }
-    m_prompts.Beep();
-    m_prompts.Warning(Prompts::WithBoxLineBreaks(*tooLong));
-    field.setText(QString::fromStdString(LimitInputLength(text)));
+    m_prompts.beep();
+    m_prompts.warning(Prompts::withBoxLineBreaks(*tooLong));
+    field.setText(QString::fromStdString(limitInputLength(text)));
     field.selectAll();
 }

@@ -28,7 +28,7 @@ class DisplayConnectionWatch {
 public:
     explicit DisplayConnectionWatch(const std::string& applicationName) {
         s_applicationName = applicationName;
-        s_previous = qInstallMessageHandler(&Hold);
+        s_previous = qInstallMessageHandler(&hold);
     }
     ~DisplayConnectionWatch() {
         qInstallMessageHandler(s_previous);
@@ -41,10 +41,10 @@ public:
     DisplayConnectionWatch& operator=(const DisplayConnectionWatch&) = delete;
 
 private:
-    static void Hold(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
+    static void hold(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
         if (type == QtFatalMsg) {
             std::cerr << s_applicationName << ": cannot open a window on the display ("
-                      << DisplaySettings() << "); start it from a desktop session.\n";
+                      << displaySettings() << "); start it from a desktop session.\n";
             std::_Exit(1);  // nothing was opened that needs closing
         }
         s_held.emplace_back(type, text);
@@ -57,10 +57,10 @@ private:
 
 }  // namespace
 
-int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
+int runTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
                        const std::string& applicationName, const std::string& desktopId,
                        const std::function<int(const std::string&)>& refuseArgument) {
-    if (!DisplayNamed()) {
+    if (!displayNamed()) {
         std::cerr << applicationName
                   << ": no display to open a window on (DISPLAY is not set); start it from a "
                      "desktop session.\n";
@@ -76,18 +76,18 @@ int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
     if (first != nullptr && argc > 1 && argv[1] == first) {
         return refuseArgument(first);
     }
-    fonts.Wait();
+    fonts.wait();
     QApplication::setApplicationName(QString::fromStdString(applicationName));
     QApplication::setDesktopFileName(QString::fromStdString(desktopId));
-    QApplication::setWindowIcon(ProgramIconOf(profile));
+    QApplication::setWindowIcon(programIconOf(profile));
 
     QtPrompts prompts;
     QtTextPrinter printer;
-    const std::string userData = UserDataDirectory(std::getenv("XDG_DATA_HOME"),
+    const std::string userData = userDataDirectory(std::getenv("XDG_DATA_HOME"),
                                                    QDir::homePath().toStdString(), applicationName);
     std::string entriesDirectory = userData;  // named in the errors when it cannot be made
-    RunGuarded(prompts,
-               [&] { entriesDirectory = ChooseEntriesDirectory(GetExeDirectory(), userData); });
+    runGuarded(prompts,
+               [&] { entriesDirectory = chooseEntriesDirectory(getExeDirectory(), userData); });
     // exit(), not quit(): quit() first asks every window to close, and the viewer answers
     // a close by returning to the worksheet, which would cancel the ending.
     ProgramWindows windows(profile, prompts, printer, entriesDirectory,

@@ -12,6 +12,6 @@
 // extension), by which desktops match the windows to them. The toolkit takes its own
 // options ("-style Fusion", "-nograb") from the arguments; when the first argument is none
 // of them, no window opens and the status is `refuseArgument`'s, given that argument.
-int RunTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
+int runTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
                        const std::string& applicationName, const std::string& desktopId,
                        const std::function<int(const std::string&)>& refuseArgument);

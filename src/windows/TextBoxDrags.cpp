@@ -68,7 +68,7 @@ private:
             auto* drag = new QDrag(m_box.viewport());
             drag->setMimeData(m_selection());
             // What the target answers changes nothing here: a drop back into the box moves
-            // the text there (DropActionIn), and anywhere else it was copied.
+            // the text there (dropActionIn), and anywhere else it was copied.
             drag->exec(Qt::CopyAction, Qt::CopyAction);
         }
         return true;
@@ -99,11 +99,11 @@ private:
 
 }  // namespace
 
-void DragSelectionAsCopy(QPlainTextEdit& box, std::function<QMimeData*()> selection) {
+void dragSelectionAsCopy(QPlainTextEdit& box, std::function<QMimeData*()> selection) {
     new CopyingDragStart(box, std::move(selection));
 }
 
-Qt::DropAction DropActionIn(const QPlainTextEdit& box, const QDropEvent& event) {
+Qt::DropAction dropActionIn(const QPlainTextEdit& box, const QDropEvent& event) {
     const bool ownDrag = event.source() == box.viewport() || event.source() == &box;
     return ownDrag && !event.modifiers().testFlag(Qt::ControlModifier) ? Qt::MoveAction
                                                                        : Qt::CopyAction;

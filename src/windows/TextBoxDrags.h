@@ -17,18 +17,18 @@ class QMimeData;
 // From now on a press in `box`'s selection and a move start a drag that carries
 // `selection()` (the box's own data for its selection) and offers a copy alone; a press
 // there without a move puts the cursor at it, as the box itself does.
-void DragSelectionAsCopy(QPlainTextEdit& box, std::function<QMimeData*()> selection);
+void dragSelectionAsCopy(QPlainTextEdit& box, std::function<QMimeData*()> selection);
 
 // The action `box` takes a drop with: its own drag dropped back into it moves the text
 // (Ctrl held copies it); a drag from anywhere else is copied.
-Qt::DropAction DropActionIn(const QPlainTextEdit& box, const QDropEvent& event);
+Qt::DropAction dropActionIn(const QPlainTextEdit& box, const QDropEvent& event);
 
 // Hands `event` to `handle` (the toolkit's handler of a drag entering, moving over or
-// dropped on `box`) as an event that offers only the action DropActionIn gives, and answers
+// dropped on `box`) as an event that offers only the action dropActionIn gives, and answers
 // `event` as that one was answered.
 template <typename Event, typename Handle>
-void TakeDropAsItsAction(Event& event, const QPlainTextEdit& box, Handle handle) {
-    const Qt::DropAction action = DropActionIn(box, event);
+void takeDropAsItsAction(Event& event, const QPlainTextEdit& box, Handle handle) {
+    const Qt::DropAction action = dropActionIn(box, event);
     const auto position = [&event] {
         if constexpr (std::is_same_v<Event, QDropEvent>) {
             return event.position();

@@ -15,19 +15,19 @@ class QPushButton;
 class ResultsTextEdit;
 
 struct ViewerControls {
-    QMenuBar* MenuBar = nullptr;
-    QMenu* PrinterMenu = nullptr;  // "Printer options..."
-    QAction* PrintAll = nullptr;
-    QAction* PrintSelection = nullptr;
-    ResultsTextEdit* Results = nullptr;
-    QPushButton* SaveButton = nullptr;
-    QPushButton* ClearButton = nullptr;
-    QPushButton* ReturnButton = nullptr;
-    QPushButton* ExitButton = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QMenu* printerMenu = nullptr;  // "Printer options..."
+    QAction* printAll = nullptr;
+    QAction* printSelection = nullptr;
+    ResultsTextEdit* results = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* clearButton = nullptr;
+    QPushButton* returnButton = nullptr;
+    QPushButton* exitButton = nullptr;
 };
 
 constexpr QSize DesignedViewerClientSize(792, 554);  // pixels, below the menu
 
 // Gives `window` its font, the menu and the viewer's controls, and its designed size by the
 // rule of the display (see DesignedSize.h). "Return to Worksheet" has the focus.
-ViewerControls LayOutViewer(QMainWindow& window, SizeRule sizeRule = SizeRuleOfDisplay());
+ViewerControls layOutViewer(QMainWindow& window, SizeRule sizeRule = sizeRuleOfDisplay());

@@ -38,7 +38,7 @@ public:
 
 }  // namespace
 
-QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel) {
+QFrame* makePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QLatin1String(name));
     panel->setFrameStyle(QFrame::Panel | bevel);
@@ -47,7 +47,7 @@ QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Sha
     return panel;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
                         const QFont& font) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -60,7 +60,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-void UsePaperColours(QWidget& box) {
+void usePaperColours(QWidget& box) {
     QPalette palette = box.palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Base, Qt::white);
@@ -71,7 +71,7 @@ void UsePaperColours(QWidget& box) {
     box.setPalette(palette);
 }
 
-QFont FontShowingWholeScores(const QLineEdit& field, const QFont& font) {
+QFont fontShowingWholeScores(const QLineEdit& field, const QFont& font) {
     // The room QLineEdit leaves for text: inside its frame, less the two pixels it keeps
     // clear on each side and one for the cursor.
     constexpr int LineEditSideMargin = 2;
@@ -90,10 +90,10 @@ QFont FontShowingWholeScores(const QLineEdit& field, const QFont& font) {
             widest = c;
         }
     }
-    return FontFittingWidth(font, QString(MaxScoreLength, widest), room);
+    return fontFittingWidth(font, QString(MaxScoreLength, widest), room);
 }
 
-void CentreOnScreen(QWidget& window) {
+void centreOnScreen(QWidget& window) {
     const QScreen* screen =
         window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
@@ -104,8 +104,8 @@ void CentreOnScreen(QWidget& window) {
     window.move(frame.topLeft());
 }
 
-QIcon ProgramIconOf(const ScaleProfile& profile) {
-    return ProgramIcon(QColor::fromRgb(profile.IconColour), QLatin1Char(profile.IconLetter));
+QIcon programIconOf(const ScaleProfile& profile) {
+    return programIcon(QColor::fromRgb(profile.iconColour), QLatin1Char(profile.iconLetter));
 }
 
 #include "WindowControls.moc"

@@ -17,24 +17,24 @@ class QWidget;
 constexpr int ControlPixelHeight = 13;
 
 // A named panel with a one-pixel bevel, raised or lowered.
-QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel);
+QFrame* makePanel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel);
 
 // A named push button that Return, Enter and Space press when it has the focus (not with Alt
 // or the logo key held), announced to screen readers by its caption without the blanks that
 // pad it.
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
                         const QFont& font);
 
 // Black text on white, as on paper, whatever the desktop's colours: a box whose text must
 // stay black stays legible under a dark theme.
-void UsePaperColours(QWidget& box);
+void usePaperColours(QWidget& box);
 
 // The largest font, no larger than `font`, in which the widest entry a score field takes
 // (MaxScoreLength characters) shows whole in the field.
-QFont FontShowingWholeScores(const QLineEdit& field, const QFont& font);
+QFont fontShowingWholeScores(const QLineEdit& field, const QFont& font);
 
 // Centres a top-level window on the screen it will appear on.
-void CentreOnScreen(QWidget& window);
+void centreOnScreen(QWidget& window);
 
 // The program's icon, in its profile's colour and letter.
-QIcon ProgramIconOf(const ScaleProfile& profile);
+QIcon programIconOf(const ScaleProfile& profile);

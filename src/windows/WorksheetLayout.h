@@ -23,14 +23,14 @@ class NotesTextEdit;
 // The controls the window reads and connects. The panels behind them are children of the
 // window found by their names.
 struct WorksheetControls {
-    QPlainTextEdit* Description = nullptr;
-    QLabel* NotesLabel = nullptr;
-    NotesTextEdit* Notes = nullptr;
-    std::array<QLabel*, WorksheetFieldCount> Labels{};
-    std::array<QLineEdit*, WorksheetFieldCount> Fields{};
-    QPushButton* ComputeButton = nullptr;
-    QPushButton* ClearButton = nullptr;
-    QPushButton* ExitButton = nullptr;
+    QPlainTextEdit* description = nullptr;
+    QLabel* notesLabel = nullptr;
+    NotesTextEdit* notes = nullptr;
+    std::array<QLabel*, WorksheetFieldCount> labels{};
+    std::array<QLineEdit*, WorksheetFieldCount> fields{};
+    QPushButton* computeButton = nullptr;
+    QPushButton* clearButton = nullptr;
+    QPushButton* exitButton = nullptr;
 };
 
 constexpr int NotesShortHeight = 25;  // pixels: one line
@@ -41,8 +41,8 @@ constexpr QSize DesignedWorksheetSize(792, 573);  // pixels, inside the window's
 // Gives `window` its font, its designed size by the rule of the display (see DesignedSize.h)
 // and the worksheet's controls; the rows' captions and the texts are left empty for the
 // profile.
-WorksheetControls LayOutWorksheet(QWidget& window, SizeRule sizeRule = SizeRuleOfDisplay());
+WorksheetControls layOutWorksheet(QWidget& window, SizeRule sizeRule = sizeRuleOfDisplay());
 
 // Gives row `row` (0-based) its caption, in a smaller font where the window's does not show
 // it whole before the row's score field.
-void SetRowCaption(const WorksheetControls& controls, std::size_t row, const QString& caption);
+void setRowCaption(const WorksheetControls& controls, std::size_t row, const QString& caption);

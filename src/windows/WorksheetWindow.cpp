@@ -28,7 +28,7 @@ constexpr int DescriptionScrollLength = 550;  // characters beyond which the box
 
 // Screen readers meet the worksheet as the program's main window (a frame), not as an
 // unnamed area of some other window, which a plain widget would be.
-QAccessibleInterface* AccessibleAsWindow(const QString& className, QObject* object) {
+QAccessibleInterface* accessibleAsWindow(const QString& className, QObject* object) {
     if (className == QLatin1String("WorksheetWindow") && object != nullptr &&
         object->isWidgetType()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
@@ -45,70 +45,70 @@ WorksheetWindow::WorksheetWindow(const ScaleProfile& profile, Prompts& prompts,
                           Qt::WindowCloseButtonHint),
       m_profile(profile),
       m_prompts(prompts),
-      m_entries(std::move(entriesDirectory), profile.EntriesFileName) {
+      m_entries(std::move(entriesDirectory), profile.entriesFileName) {
     setObjectName(QStringLiteral("worksheetWindow"));
     [[maybe_unused]] static const bool announcedAsWindow =
-        (QAccessible::installFactory(AccessibleAsWindow), true);
-    setWindowIcon(ProgramIconOf(profile));
-    m_ui = LayOutWorksheet(*this);
+        (QAccessible::installFactory(accessibleAsWindow), true);
+    setWindowIcon(programIconOf(profile));
+    m_ui = layOutWorksheet(*this);
     m_fieldKeys = new ScoreFieldKeys(m_prompts, this);
-    for (QLineEdit* field : m_ui.Fields) {
+    for (QLineEdit* field : m_ui.fields) {
         m_fieldKeys->watch(*field);
     }
-    connect(m_ui.Description, &QPlainTextEdit::textChanged, this,
+    connect(m_ui.description, &QPlainTextEdit::textChanged, this,
             &WorksheetWindow::updateDescriptionScrollBar);
-    connect(m_ui.ComputeButton, &QPushButton::clicked, this, &WorksheetWindow::compute);
-    connect(m_ui.ClearButton, &QPushButton::clicked, this, &WorksheetWindow::clearData);
-    connect(m_ui.ExitButton, &QPushButton::clicked, this, &WorksheetWindow::exitProgram);
-    CentreOnScreen(*this);
+    connect(m_ui.computeButton, &QPushButton::clicked, this, &WorksheetWindow::compute);
+    connect(m_ui.clearButton, &QPushButton::clicked, this, &WorksheetWindow::clearData);
+    connect(m_ui.exitButton, &QPushButton::clicked, this, &WorksheetWindow::exitProgram);
+    centreOnScreen(*this);
     fillFromProfile();
 }
 
 std::vector<std::string> WorksheetWindow::displayedNotesLines() const {
-    return m_ui.Notes->displayedLines();
+    return m_ui.notes->displayedLines();
 }
 
 void WorksheetWindow::fillFromProfile() {
-    m_ui.Notes->clear();
-    for (QLineEdit* field : m_ui.Fields) {
+    m_ui.notes->clear();
+    for (QLineEdit* field : m_ui.fields) {
         field->clear();
     }
-    setWindowTitle(QString::fromStdString(m_profile.ProgramTitle));
-    m_ui.Description->setPlainText(QString::fromStdString(m_profile.Description));
-    for (std::size_t i = 0; i < m_profile.Indexes.size(); ++i) {
-        SetRowCaption(m_ui, i, QString::fromStdString(m_profile.Indexes[i].FieldLabel));
+    setWindowTitle(QString::fromStdString(m_profile.programTitle));
+    m_ui.description->setPlainText(QString::fromStdString(m_profile.description));
+    for (std::size_t i = 0; i < m_profile.indexes.size(); ++i) {
+        setRowCaption(m_ui, i, QString::fromStdString(m_profile.indexes[i].fieldLabel));
     }
     loadPreviousData();
 }
 
 void WorksheetWindow::loadPreviousData() {
     // A damaged entries file is reported, and the worksheet still opens.
-    RunGuarded(m_prompts, [this] { restoreEntries(); });
+    runGuarded(m_prompts, [this] { restoreEntries(); });
     applyRowVisibility();
 }
 
 void WorksheetWindow::restoreEntries() {
-    const EntriesFile::Restored restored = m_entries.Restore(m_profile.FieldCount());
-    for (std::size_t i = 0; i < restored.FieldTexts.size(); ++i) {
-        m_ui.Fields[i]->setText(QString::fromStdString(restored.FieldTexts[i]));
+    const EntriesFile::Restored restored = m_entries.restore(m_profile.fieldCount());
+    for (std::size_t i = 0; i < restored.fieldTexts.size(); ++i) {
+        m_ui.fields[i]->setText(QString::fromStdString(restored.fieldTexts[i]));
     }
     update();
-    if (restored.Malformed) {
+    if (restored.malformed) {
         throw IoError(InvalidNumericInput);
     }
 }
 
 void WorksheetWindow::applyRowVisibility() {
     for (int k = 1; k <= WorksheetFieldCount; ++k) {
-        const bool shown = RowShown(k, m_profile.FieldCount());
+        const bool shown = rowShown(k, m_profile.fieldCount());
         const auto i = static_cast<std::size_t>(k - 1);
-        m_ui.Labels[i]->setVisible(shown);
-        m_ui.Fields[i]->setVisible(shown);
+        m_ui.labels[i]->setVisible(shown);
+        m_ui.fields[i]->setVisible(shown);
     }
 }
 
 void WorksheetWindow::saveCurrentData(const ScoreArray& scores) {
-    m_entries.Save(scores);
+    m_entries.save(scores);
 }
 
 void WorksheetWindow::showEvent(QShowEvent* event) {
@@ -119,16 +119,16 @@ void WorksheetWindow::showEvent(QShowEvent* event) {
 }
 
 void WorksheetWindow::focusEntryRow() {
-    if (m_ui.Fields[0]->text().isEmpty()) {
-        m_ui.Fields[0]->setFocus();
+    if (m_ui.fields[0]->text().isEmpty()) {
+        m_ui.fields[0]->setFocus();
         return;
     }
     raise();
     activateWindow();
     // The fields restored at start are those in use.
-    const int count = m_profile.FieldCount();
-    if (const std::optional<int> row = RowFocusedOnShow(count, count)) {
-        m_ui.Fields[static_cast<std::size_t>(*row - 1)]->setFocus();
+    const int count = m_profile.fieldCount();
+    if (const std::optional<int> row = rowFocusedOnShow(count, count)) {
+        m_ui.fields[static_cast<std::size_t>(*row - 1)]->setFocus();
     }
 }
 
@@ -138,45 +138,45 @@ void WorksheetWindow::closeEvent(QCloseEvent* event) {
 }
 
 void WorksheetWindow::updateDescriptionScrollBar() {
-    const bool scrolls = m_ui.Description->toPlainText().size() > DescriptionScrollLength;
-    m_ui.Description->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
+    const bool scrolls = m_ui.description->toPlainText().size() > DescriptionScrollLength;
+    m_ui.description->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
                                                          : Qt::ScrollBarAlwaysOff);
 }
 
 void WorksheetWindow::clearData() {
-    for (QLineEdit* field : m_ui.Fields) {
+    for (QLineEdit* field : m_ui.fields) {
         field->clear();
     }
-    m_ui.Notes->clear();
-    m_entries.Clear();
-    m_ui.Fields[0]->setFocus();
+    m_ui.notes->clear();
+    m_entries.clear();
+    m_ui.fields[0]->setFocus();
 }
 
 void WorksheetWindow::exitProgram() {
-    if (UserConfirmsExit(m_prompts)) {
+    if (userConfirmsExit(m_prompts)) {
         emit terminateRequested();
     }
 }
 
 void WorksheetWindow::compute() {
-    RunGuarded(m_prompts, [this] {
+    runGuarded(m_prompts, [this] {
         std::vector<std::string> texts;
-        for (std::size_t i = 0; i < m_profile.Indexes.size(); ++i) {
-            texts.push_back(m_ui.Fields[i]->text().toStdString());
+        for (std::size_t i = 0; i < m_profile.indexes.size(); ++i) {
+            texts.push_back(m_ui.fields[i]->text().toStdString());
         }
-        const auto validated = ValidateScoreFields(texts, m_profile, RegionalDecimalSeparator());
+        const auto validated = validateScoreFields(texts, m_profile, regionalDecimalSeparator());
         if (const auto* fault = std::get_if<FieldFault>(&validated)) {
-            m_prompts.Warning(Prompts::WithBoxLineBreaks(fault->Message));
-            m_ui.Fields[static_cast<std::size_t>(fault->Field)]->setFocus();
+            m_prompts.warning(Prompts::withBoxLineBreaks(fault->message));
+            m_ui.fields[static_cast<std::size_t>(fault->field)]->setFocus();
             return;
         }
         const ScoreArray& scores = std::get<ScoreArray>(validated);
         saveCurrentData(scores);
-        const ComputedResults computed = ComputeIndexResults(scores, m_profile);
-        for (const std::string& notice : computed.Notices) {
-            m_prompts.Warning(notice);
+        const ComputedResults computed = computeIndexResults(scores, m_profile);
+        for (const std::string& notice : computed.notices) {
+            m_prompts.warning(notice);
         }
-        showResults(computed.Results);
+        showResults(computed.results);
     });
 }
 
@@ -190,11 +190,11 @@ void WorksheetWindow::showResults(const ResultArray& results) {
     const ReportInput input{m_profile,
                             results,
                             UserNotesCaption,
-                            m_ui.Notes->toPlainText().toStdString(),
+                            m_ui.notes->toPlainText().toStdString(),
                             m_results->holdsLines(),
-                            RegionalDecimalSeparator(),
+                            regionalDecimalSeparator(),
                             displayedNotesLines()};
-    const std::vector<std::string> lines = ResultsReportLines(input);
+    const std::vector<std::string> lines = resultsReportLines(input);
     m_results->show();
     hide();
     m_results->appendReport(lines);

@@ -22,7 +22,7 @@ class WorksheetWindow : public QWidget {
 
 public:
     // `entriesDirectory` holds the entries file: the program's own folder, or the user's
-    // data folder for an installed program (ChooseEntriesDirectory).
+    // data folder for an installed program (chooseEntriesDirectory).
     WorksheetWindow(const ScaleProfile& profile, Prompts& prompts, std::string entriesDirectory,
                     QWidget* parent = nullptr);
 

@@ -23,12 +23,12 @@ struct Batch {
     std::string err;
 };
 
-Batch ScoreText(const ScaleProfile& profile, std::string input, BatchFormat format) {
+Batch scoreText(const ScaleProfile& profile, std::string input, BatchFormat format) {
     std::FILE* file = fmemopen(input.data(), input.size(), "r");
     Batch batch;
     std::ostringstream errors;
     const BatchSettings settings{profile, format, NumberStyle::Rounded, '.', "quillby", "cases"};
-    batch.allScored = ScoreBatch(
+    batch.allScored = scoreBatch(
         file, settings, [&](const std::string& bytes) { batch.out += bytes; }, errors);
     std::fclose(file);
     batch.err = errors.str();
@@ -36,27 +36,27 @@ Batch ScoreText(const ScaleProfile& profile, std::string input, BatchFormat form
 }
 
 // "LFI,SRI,...": the names joined.
-std::string Joined(const ScaleProfile& profile, const std::string& between,
+std::string joined(const ScaleProfile& profile, const std::string& between,
                    const std::string& after = "") {
     std::string joined;
-    for (const BatteryIndex& index : profile.Indexes) {
-        joined += (joined.empty() ? "" : between) + index.ShortName + after;
+    for (const BatteryIndex& index : profile.indexes) {
+        joined += (joined.empty() ? "" : between) + index.shortName + after;
     }
     return joined;
 }
 
 // A score for each field: its lower bound and one.
-std::vector<std::string> Scores(const ScaleProfile& profile) {
+std::vector<std::string> scoresOf(const ScaleProfile& profile) {
     std::vector<std::string> scores;
-    for (const BatteryIndex& index : profile.Indexes) {
-        scores.push_back(std::to_string(index.Range.Lower + 1));
+    for (const BatteryIndex& index : profile.indexes) {
+        scores.push_back(std::to_string(index.range.lower + 1));
     }
     return scores;
 }
 
-std::string JoinedScores(const ScaleProfile& profile, const std::string& between) {
+std::string joinedScores(const ScaleProfile& profile, const std::string& between) {
     std::string joined;
-    for (const std::string& score : Scores(profile)) {
+    for (const std::string& score : scoresOf(profile)) {
         joined += (joined.empty() ? "" : between) + score;
     }
     return joined;
@@ -66,17 +66,17 @@ const int Counts[] = {1, 6, 8};
 
 TEST(BatchProfileCount, CsvHeaderAndRowsHaveTheProfilesColumns) {
     for (const int count : Counts) {
-        const ScaleProfile& profile = InventedProfile(count);
+        const ScaleProfile& profile = inventedProfile(count);
         SCOPED_TRACE(count);
         const std::string input =
-            "id," + Joined(profile, ",") + "\nA," + JoinedScores(profile, ",") + "\n";
-        const Batch batch = ScoreText(profile, input, BatchFormat::Csv);
+            "id," + joined(profile, ",") + "\nA," + joinedScores(profile, ",") + "\n";
+        const Batch batch = scoreText(profile, input, BatchFormat::Csv);
         EXPECT_TRUE(batch.allScored);
         EXPECT_EQ(batch.err, "");
         std::string header = "id";
-        for (const BatteryIndex& index : profile.Indexes) {
+        for (const BatteryIndex& index : profile.indexes) {
             for (const char* suffix : {"", "_lower", "_upper", "_pr", "_lower_pr", "_upper_pr"}) {
-                header += "," + index.ShortName + suffix;
+                header += "," + index.shortName + suffix;
             }
         }
         std::istringstream lines(batch.out);
@@ -85,27 +85,27 @@ TEST(BatchProfileCount, CsvHeaderAndRowsHaveTheProfilesColumns) {
         EXPECT_EQ(line, header);
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), 6 * count) << line;
-        EXPECT_TRUE(line.starts_with("A," + Scores(profile).front() + ",")) << line;
+        EXPECT_TRUE(line.starts_with("A," + scoresOf(profile).front() + ",")) << line;
         EXPECT_FALSE(std::getline(lines, line));
     }
 }
 
 TEST(BatchProfileCount, JsonFieldsAreTheProfilesIndexes) {
     for (const int count : Counts) {
-        const ScaleProfile& profile = InventedProfile(count);
+        const ScaleProfile& profile = inventedProfile(count);
         SCOPED_TRACE(count);
         const Batch batch =
-            ScoreText(profile, "P1;" + JoinedScores(profile, ";") + "\n", BatchFormat::JsonLines);
+            scoreText(profile, "P1;" + joinedScores(profile, ";") + "\n", BatchFormat::JsonLines);
         EXPECT_TRUE(batch.allScored);
         const std::string& line = batch.out;
-        EXPECT_TRUE(line.starts_with("{\"id\":\"P1\",\"" + profile.Indexes[0].ShortName +
-                                     "\":" + Scores(profile)[0] + ","))
+        EXPECT_TRUE(line.starts_with("{\"id\":\"P1\",\"" + profile.indexes[0].shortName +
+                                     "\":" + scoresOf(profile)[0] + ","))
             << line;
         EXPECT_EQ(std::count(line.begin(), line.end(), ':'), 1 + 6 * count) << line;
         std::size_t at = 0;
-        for (const BatteryIndex& index : profile.Indexes) {
-            at = line.find("\"" + index.ShortName + "_upper_pr\":", at);
-            EXPECT_NE(at, std::string::npos) << index.ShortName;
+        for (const BatteryIndex& index : profile.indexes) {
+            at = line.find("\"" + index.shortName + "_upper_pr\":", at);
+            EXPECT_NE(at, std::string::npos) << index.shortName;
         }
     }
 }
@@ -113,19 +113,19 @@ TEST(BatchProfileCount, JsonFieldsAreTheProfilesIndexes) {
 // Headerless lines hold the profile's count of scores, or an id and them.
 TEST(BatchProfileCount, HeaderlessLinesHoldTheProfilesCountOfScores) {
     for (const int count : Counts) {
-        const ScaleProfile& profile = InventedProfile(count);
+        const ScaleProfile& profile = inventedProfile(count);
         SCOPED_TRACE(count);
         for (const std::string id : {"", "X"}) {
-            const std::string scores = JoinedScores(profile, ",");
+            const std::string scores = joinedScores(profile, ",");
             const Batch batch =
-                ScoreText(profile, (id.empty() ? "" : id + ",") + scores + "\n", BatchFormat::Csv);
+                scoreText(profile, (id.empty() ? "" : id + ",") + scores + "\n", BatchFormat::Csv);
             EXPECT_EQ(batch.err, "");
             std::istringstream lines(batch.out);
             std::string line;
             std::getline(lines, line);
             ASSERT_TRUE(std::getline(lines, line));
             EXPECT_TRUE(
-                line.starts_with((id.empty() ? "1" : id) + "," + Scores(profile).front() + ","))
+                line.starts_with((id.empty() ? "1" : id) + "," + scoresOf(profile).front() + ","))
                 << line;
             EXPECT_EQ(std::count(line.begin(), line.end(), ','), 6 * count) << line;
         }
@@ -136,23 +136,23 @@ TEST(BatchProfileCount, HeaderlessLinesHoldTheProfilesCountOfScores) {
 // blank lines where the profile sets rows apart.
 TEST(BatchProfileCount, TheReportHasARowForEachIndex) {
     for (const int count : Counts) {
-        const ScaleProfile& profile = InventedProfile(count);
+        const ScaleProfile& profile = inventedProfile(count);
         SCOPED_TRACE(count);
         const Batch batch =
-            ScoreText(profile, JoinedScores(profile, ",") + "\n", BatchFormat::Report);
+            scoreText(profile, joinedScores(profile, ",") + "\n", BatchFormat::Report);
         const ScoreArray values =
-            std::get<ScoreArray>(ValidateScoreFields(Scores(profile), profile, '.'));
+            std::get<ScoreArray>(validateScoreFields(scoresOf(profile), profile, '.'));
         EXPECT_EQ(
             batch.out,
-            ReportText(ResultsReportLines(
-                {profile, ComputeIndexResults(values, profile).Results, "", {}, false, '.'})));
+            reportText(resultsReportLines(
+                {profile, computeIndexResults(values, profile).results, "", {}, false, '.'})));
     }
 }
 
 TEST(BatchProfileCount, AHeaderWithoutAnIndexNamesAllTheProfilesIndexes) {
-    const ScaleProfile& profile = InventedProfile(6);
+    const ScaleProfile& profile = inventedProfile(6);
     try {
-        ScoreText(profile, "id,LFI,SRI,TMI,PTS,MPI\nA,50,50,50,50,50\n", BatchFormat::Csv);
+        scoreText(profile, "id,LFI,SRI,TMI,PTS,MPI\nA,50,50,50,50,50\n", BatchFormat::Csv);
         ADD_FAILURE() << "the header was taken";
     } catch (const BatchStopped& stop) {
         EXPECT_EQ(std::string(stop.what()),
@@ -164,12 +164,12 @@ TEST(BatchProfileCount, AHeaderWithoutAnIndexNamesAllTheProfilesIndexes) {
 // A row that fails names the profile's column; an integration that does not settle is told
 // on the row's line, and the row is still scored.
 TEST(BatchProfileCount, FaultsAndNoticesNameTheProfilesColumns) {
-    ScaleProfile exact = InventedProfile(8);
-    exact.ZValue = 2;
-    exact.Indexes[7].Reliability = 0.75;  // half-width 10: 60 has its lower limit at the mean
-    const Batch batch = ScoreText(
+    ScaleProfile exact = inventedProfile(8);
+    exact.zValue = 2;
+    exact.indexes[7].reliability = 0.75;  // half-width 10: 60 has its lower limit at the mean
+    const Batch batch = scoreText(
         exact,
-        "id," + Joined(exact, ",") + "\nA,50,50,50,50,50,50,50,60\nB,50,50,50,50,50,50,50,76\n",
+        "id," + joined(exact, ",") + "\nA,50,50,50,50,50,50,50,60\nB,50,50,50,50,50,50,50,76\n",
         BatchFormat::Csv);
     EXPECT_FALSE(batch.allScored);
     EXPECT_EQ(batch.err,
@@ -187,9 +187,9 @@ TEST(HelpText, FollowsTheProfilesIndexesWithinEightyColumns) {
         const char* scores;
     } rows[] = {{1, "one score"}, {6, "six scores"}, {8, "eight scores"}};
     for (const auto& row : rows) {
-        const ScaleProfile& profile = InventedProfile(row.count);
+        const ScaleProfile& profile = inventedProfile(row.count);
         SCOPED_TRACE(row.count);
-        const std::string help = HelpText({profile, "quillby", "1.0"});
+        const std::string help = helpText({profile, "quillby", "1.0"});
         std::istringstream lines(help);
         std::string flowing;  // the help's words on one line
         for (std::string line; std::getline(lines, line);) {
@@ -199,14 +199,14 @@ TEST(HelpText, FollowsTheProfilesIndexesWithinEightyColumns) {
                 flowing += (flowing.empty() ? "" : " ") + word;
             }
         }
-        EXPECT_NE(flowing.find("quillby --scores " + Joined(profile, ",") + " [--notes"),
+        EXPECT_NE(flowing.find("quillby --scores " + joined(profile, ",") + " [--notes"),
                   std::string::npos)
             << help;
         EXPECT_NE(flowing.find("one case: " + std::string(row.scores) + ", " +
-                               Joined(profile, "", ",") + " decimals"),
+                               joined(profile, "", ",") + " decimals"),
                   std::string::npos)
             << help;
-        EXPECT_NE(flowing.find("the columns " + Joined(profile, ", ") +
+        EXPECT_NE(flowing.find("the columns " + joined(profile, ", ") +
                                " and optionally id; without one, each line holds " + row.scores +
                                ", or an id and " + row.scores + " --format"),
                   std::string::npos)

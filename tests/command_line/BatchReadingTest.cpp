@@ -30,7 +30,7 @@ const std::string BadRow = "X,100,85,x,70,130\n";
 const std::string Earlier = "earlier results\n";
 
 // The parts one after another (appended: GCC 12 warns falsely on a literal + a string).
-std::string Joined(std::initializer_list<std::string_view> parts) {
+std::string joined(std::initializer_list<std::string_view> parts) {
     std::string text;
     for (const std::string_view part : parts) {
         text += part;
@@ -40,22 +40,22 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 
 class BatchReading : public ::testing::Test {
 protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
-        std::string path = Path(name);
+    std::string write(const std::string& name, const std::string& bytes) {
+        std::string path = pathOf(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    std::string Path(const std::string& name) const {
+    std::string pathOf(const std::string& name) const {
         return QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
     }
-    std::string Folder() const { return m_dir.path().toStdString(); }
-    QStringList FolderEntries() const {
+    std::string folder() const { return m_dir.path().toStdString(); }
+    QStringList folderEntries() const {
         return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     // What the program writes for a file of these rows when nothing goes wrong: the
     // reference the failing runs are held to.
-    static CommandLineRun Reference(const std::string& rows) {
-        return RunProgram(Tolvane, {"--batch", "-"}, Header + rows);
+    static CommandLineRun referenceRun(const std::string& rows) {
+        return runProgram(Tolvane, {"--batch", "-"}, Header + rows);
     }
     QTemporaryDir m_dir;
 };
@@ -63,12 +63,12 @@ protected:
 // With a descriptor closed, the files the program opens take no standard number: its row
 // messages never land in the output file, nor its output in a file it reads.
 TEST_F(BatchReading, ClosedStandardDescriptorsTakeNoFileOfTheProgram) {
-    const std::string mixed = Write("mixed.csv", Header + RowA + BadRow + RowB);
+    const std::string mixed = write("mixed.csv", Header + RowA + BadRow + RowB);
     const CommandLineRun fromFile =
-        RunProgram(Tolvane, {"--batch", "mixed.csv"}, {}, WithoutDisplay(), m_dir.path());
-    ASSERT_EQ(fromFile.Status, 1);
-    ASSERT_NE(fromFile.Err, "");
-    const std::string clean = fromFile.Out;
+        runProgram(Tolvane, {"--batch", "mixed.csv"}, {}, withoutDisplay(), m_dir.path());
+    ASSERT_EQ(fromFile.status, 1);
+    ASSERT_NE(fromFile.err, "");
+    const std::string clean = fromFile.out;
     const struct {
         const char* name;
         std::vector<int> closed;
@@ -92,7 +92,7 @@ TEST_F(BatchReading, ClosedStandardDescriptorsTakeNoFileOfTheProgram) {
          {"--batch", "mixed.csv"},
          {},
          "",
-         fromFile.Err,
+         fromFile.err,
          Earlier,
          1},
         {"standard error closed: the faults go nowhere, the output file holds the output",
@@ -114,53 +114,53 @@ TEST_F(BatchReading, ClosedStandardDescriptorsTakeNoFileOfTheProgram) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Write("out.csv", Earlier);
+        write("out.csv", Earlier);
         SpawnedProgram program(Tolvane, row.args,
-                               {.Closed = row.closed, .Input = -1, .Folder = Folder()});
+                               {.closed = row.closed, .input = -1, .folder = folder()});
         if (!row.input.empty()) {
-            program.Write(row.input);
+            program.write(row.input);
         }
-        const CommandLineRun run = program.Finish();
-        EXPECT_EQ(run.Out, row.out);
-        EXPECT_EQ(run.Err, row.err);
-        EXPECT_EQ(run.Status, row.status);
-        EXPECT_EQ(ReadBack(Path("out.csv")), row.file);
+        const CommandLineRun run = program.finish();
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(readBack(pathOf("out.csv")), row.file);
     }
-    EXPECT_EQ(FolderEntries(), QStringList({"mixed.csv", "out.csv"}));
+    EXPECT_EQ(folderEntries(), QStringList({"mixed.csv", "out.csv"}));
 }
 
 // A read that fails is an error with its cause (status 2), never the end of the file: the
 // output file is not written and an earlier one stays. Rows before the failure still go to
 // standard output.
 TEST_F(BatchReading, AFailedReadStopsWithItsCauseAndWritesNoOutputFile) {
-    const std::string output = Path("out.csv");
+    const std::string output = pathOf("out.csv");
 
     // Part-way through: the connection the rows come on is reset (its other end closed with
     // bytes it had not read).
     {
-        Write("out.csv", Earlier);
+        write("out.csv", Earlier);
         std::array<int, 2> ends{};
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()), 0);
         ASSERT_EQ(::write(ends[1], "?", 1), 1);
         SpawnedProgram program(Tolvane, {"--batch", "-", "--output", output},
-                               {.Closed = {}, .Input = ends[1], .Folder = {}});
+                               {.closed = {}, .input = ends[1], .folder = {}});
         ::close(ends[1]);
         const std::string rows = Header + RowA + RowB;
         ASSERT_EQ(::write(ends[0], rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
         ::close(ends[0]);
-        const CommandLineRun run = program.Finish();
-        EXPECT_EQ(run.Err, "tolvane: Cannot read standard input: Connection reset by peer.\n");
-        EXPECT_EQ(run.Status, 2);
-        EXPECT_EQ(ReadBack(output), Earlier);
+        const CommandLineRun run = program.finish();
+        EXPECT_EQ(run.err, "tolvane: Cannot read standard input: Connection reset by peer.\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(readBack(output), Earlier);
     }
     // At once: a file the system cannot read (the program's own memory from address 0).
     {
-        Write("out.csv", Earlier);
+        write("out.csv", Earlier);
         const CommandLineRun run =
-            RunProgram(Tolvane, {"--batch", "/proc/self/mem", "--output", output});
-        EXPECT_EQ(run.Err, "tolvane: Cannot read /proc/self/mem: Input/output error.\n");
-        EXPECT_EQ(run.Status, 2);
-        EXPECT_EQ(ReadBack(output), Earlier);
+            runProgram(Tolvane, {"--batch", "/proc/self/mem", "--output", output});
+        EXPECT_EQ(run.err, "tolvane: Cannot read /proc/self/mem: Input/output error.\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(readBack(output), Earlier);
     }
 #ifndef __SANITIZE_ADDRESS__
     // For want of memory: the program's address space held to what it has taken when it
@@ -169,19 +169,19 @@ TEST_F(BatchReading, AFailedReadStopsWithItsCauseAndWritesNoOutputFile) {
     // ends the program on a failed allocation (and maps memory for itself on the way)
     // instead of failing it as the C library does: the program's own answer never shows.
     {
-        Write("out.csv", Earlier);
+        write("out.csv", Earlier);
         SpawnedProgram program(Tolvane, {"--batch", "-", "--output", output}, {});
-        ASSERT_TRUE(program.WaitUntilReadingInput());
-        const long taken = program.AddressSpaceKiB();
+        ASSERT_TRUE(program.waitUntilReadingInput());
+        const long taken = program.addressSpaceKiB();
         ASSERT_GT(taken, 0);
-        ASSERT_TRUE(program.LimitAddressSpace(taken + 512));
+        ASSERT_TRUE(program.limitAddressSpace(taken + 512));
         const std::string megabyteRow =
-            Joined({"P", std::string(1000000, '7'), ",100,85,115,70,130\n"});
-        program.Write(Header + RowA + megabyteRow + RowB);
-        const CommandLineRun run = program.Finish();
-        EXPECT_EQ(run.Err, "tolvane: Cannot read standard input: line 3: out of memory.\n");
-        EXPECT_EQ(run.Status, 2);
-        EXPECT_EQ(ReadBack(output), Earlier);
+            joined({"P", std::string(1000000, '7'), ",100,85,115,70,130\n"});
+        program.write(Header + RowA + megabyteRow + RowB);
+        const CommandLineRun run = program.finish();
+        EXPECT_EQ(run.err, "tolvane: Cannot read standard input: line 3: out of memory.\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(readBack(output), Earlier);
     }
 #endif
 }
@@ -191,28 +191,28 @@ TEST_F(BatchReading, AFailedReadStopsWithItsCauseAndWritesNoOutputFile) {
 TEST_F(BatchReading, CarriageReturnsEndLinesAsLineFeedsDo) {
     const std::string withLineFeeds =
         "VCI,POI,WMI,PSI,FSIQ\n100,85,115,70,130\n100,85,x,70,130\n\n100,85,115,70,130\n";
-    Write("in.csv", withLineFeeds);
+    write("in.csv", withLineFeeds);
     const CommandLineRun lineFeeds =
-        RunProgram(Tolvane, {"--batch", "in.csv"}, {}, WithoutDisplay(), m_dir.path());
-    EXPECT_EQ(lineFeeds.Status, 1);
-    EXPECT_EQ(std::regex_replace(lineFeeds.Out, std::regex(",.*"), ""), "id\n2\n5\n");
-    EXPECT_EQ(lineFeeds.Err.substr(0, 36), "tolvane: in.csv:3: column 3 (WMI): I");
+        runProgram(Tolvane, {"--batch", "in.csv"}, {}, withoutDisplay(), m_dir.path());
+    EXPECT_EQ(lineFeeds.status, 1);
+    EXPECT_EQ(std::regex_replace(lineFeeds.out, std::regex(",.*"), ""), "id\n2\n5\n");
+    EXPECT_EQ(lineFeeds.err.substr(0, 36), "tolvane: in.csv:3: column 3 (WMI): I");
     for (const char* ending : {"\r\n", "\r"}) {
         SCOPED_TRACE(ending == std::string("\r") ? "CR" : "CR LF");
-        Write("in.csv", std::regex_replace(withLineFeeds, std::regex("\n"), ending));
+        write("in.csv", std::regex_replace(withLineFeeds, std::regex("\n"), ending));
         const CommandLineRun run =
-            RunProgram(Tolvane, {"--batch", "in.csv"}, {}, WithoutDisplay(), m_dir.path());
-        EXPECT_EQ(run.Out, lineFeeds.Out);
-        EXPECT_EQ(run.Err, lineFeeds.Err);
-        EXPECT_EQ(run.Status, lineFeeds.Status);
+            runProgram(Tolvane, {"--batch", "in.csv"}, {}, withoutDisplay(), m_dir.path());
+        EXPECT_EQ(run.out, lineFeeds.out);
+        EXPECT_EQ(run.err, lineFeeds.err);
+        EXPECT_EQ(run.status, lineFeeds.status);
     }
 }
 
 // A row longer than a megabyte, or with more cells than a spreadsheet's sheet, is refused
 // with its line and the bound; the rows after it are scored.
 TEST_F(BatchReading, RowsPastTheBoundsAreRefusedWithTheirLineAndTheReadingGoesOn) {
-    const CommandLineRun reference = Reference(RowA + RowB);
-    ASSERT_EQ(reference.Status, 0);
+    const CommandLineRun reference = referenceRun(RowA + RowB);
+    ASSERT_EQ(reference.status, 0);
     std::string wide = "W";
     for (int i = 0; i < 16384; ++i) {
         wide += ",100";
@@ -225,40 +225,40 @@ TEST_F(BatchReading, RowsPastTheBoundsAreRefusedWithTheirLineAndTheReadingGoesOn
         int status;
     } rows[] = {
         {"a line longer than a megabyte",
-         Joined({Header, RowA, "P", std::string(1 << 20, '7'), ",100,85,115,70,130\n", RowB}),
-         reference.Out,
+         joined({Header, RowA, "P", std::string(1 << 20, '7'), ",100,85,115,70,130\n", RowB}),
+         reference.out,
          "tolvane: in.csv:3: the row is longer than 1 MiB (1048576 bytes) and is not read\n", 1},
-        {"ten megabytes of commas", Joined({Header, RowA, std::string(10 << 20, ','), "\n", RowB}),
-         reference.Out,
+        {"ten megabytes of commas", joined({Header, RowA, std::string(10 << 20, ','), "\n", RowB}),
+         reference.out,
          "tolvane: in.csv:3: the row is longer than 1 MiB (1048576 bytes) and is not read\n", 1},
         {"a quoted id over many short lines",
-         Joined({Header, RowA, "\"P", std::string(600000, '\n'), std::string(600000, '7'),
+         joined({Header, RowA, "\"P", std::string(600000, '\n'), std::string(600000, '7'),
                  "\",100,85,115,70,130\n", RowB}),
-         reference.Out,
+         reference.out,
          "tolvane: in.csv:3: the row is longer than 1 MiB (1048576 bytes) and is not read\n", 1},
-        {"more cells than a sheet has", Joined({Header, RowA, wide, "\n", RowB}), reference.Out,
+        {"more cells than a sheet has", joined({Header, RowA, wide, "\n", RowB}), reference.out,
          "tolvane: in.csv:3: the row has more than 16384 cells and is not read\n", 1},
         {"the first line, which decides the columns",
-         Joined({std::string((1 << 20) + 1, 'x'), "\n", RowA}), "",
+         joined({std::string((1 << 20) + 1, 'x'), "\n", RowA}), "",
          "tolvane: in.csv:1: the row is longer than 1 MiB (1048576 bytes) and is not read; the "
          "first row decides the columns\n",
          2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Write("in.csv", row.input);
+        write("in.csv", row.input);
         const CommandLineRun run =
-            RunProgram(Tolvane, {"--batch", "in.csv"}, {}, WithoutDisplay(), m_dir.path());
-        EXPECT_EQ(run.Out, row.out);
-        EXPECT_EQ(run.Err, row.err);
-        EXPECT_EQ(run.Status, row.status);
+            runProgram(Tolvane, {"--batch", "in.csv"}, {}, withoutDisplay(), m_dir.path());
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(run.status, row.status);
     }
 }
 
 // "-" for --output (and --pdf) is standard output, as "-" for --batch is standard input:
 // the bytes the file would get, and no file named "-".
 TEST_F(BatchReading, DashForTheOutputIsStandardOutput) {
-    const std::string cases = Write("in.csv", Header + RowA + RowB);
+    const std::string cases = write("in.csv", Header + RowA + RowB);
     const std::vector<std::vector<std::string>> writes = {
         {"--batch", cases},
         {"--batch", cases, "--format", "jsonl"},
@@ -268,28 +268,28 @@ TEST_F(BatchReading, DashForTheOutputIsStandardOutput) {
     for (const std::vector<std::string>& args : writes) {
         SCOPED_TRACE(args[0] + " " + args.back());
         std::vector<std::string> toFile = args;
-        toFile.insert(toFile.end(), {"--output", Path("file.out")});
-        const CommandLineRun file = RunProgram(Tolvane, toFile);
-        ASSERT_EQ(file.Status, 0) << file.Err;
+        toFile.insert(toFile.end(), {"--output", pathOf("file.out")});
+        const CommandLineRun file = runProgram(Tolvane, toFile);
+        ASSERT_EQ(file.status, 0) << file.err;
         std::vector<std::string> toDash = args;
         toDash.insert(toDash.end(), {"--output", "-"});
-        const CommandLineRun dash = RunProgram(Tolvane, toDash, {}, WithoutDisplay(), m_dir.path());
-        EXPECT_EQ(dash.Out, ReadBack(Path("file.out")));
-        EXPECT_EQ(dash.Err, "");
-        EXPECT_EQ(dash.Status, 0);
+        const CommandLineRun dash = runProgram(Tolvane, toDash, {}, withoutDisplay(), m_dir.path());
+        EXPECT_EQ(dash.out, readBack(pathOf("file.out")));
+        EXPECT_EQ(dash.err, "");
+        EXPECT_EQ(dash.status, 0);
     }
-    const CommandLineRun pdf = RunProgram(Tolvane, {"--scores", "100,85,115,70,130", "--pdf", "-"},
-                                          {}, WithoutDisplay(), m_dir.path());
-    EXPECT_EQ(pdf.Out.substr(0, 5), "%PDF-");
-    EXPECT_NE(pdf.Out.find("%%EOF"), std::string::npos);
-    EXPECT_EQ(pdf.Status, 0);
+    const CommandLineRun pdf = runProgram(Tolvane, {"--scores", "100,85,115,70,130", "--pdf", "-"},
+                                          {}, withoutDisplay(), m_dir.path());
+    EXPECT_EQ(pdf.out.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.out.find("%%EOF"), std::string::npos);
+    EXPECT_EQ(pdf.status, 0);
     const CommandLineRun both =
-        RunProgram(Tolvane, {"--scores", "100,85,115,70,130", "--output", "-", "--pdf", "-"}, {},
-                   WithoutDisplay(), m_dir.path());
-    EXPECT_EQ(both.Out, "");
-    EXPECT_EQ(both.Err, "tolvane: --output and --pdf cannot both write standard output" + Hint);
-    EXPECT_EQ(both.Status, 2);
-    EXPECT_EQ(FolderEntries(), QStringList({"file.out", "in.csv"}));
+        runProgram(Tolvane, {"--scores", "100,85,115,70,130", "--output", "-", "--pdf", "-"}, {},
+                   withoutDisplay(), m_dir.path());
+    EXPECT_EQ(both.out, "");
+    EXPECT_EQ(both.err, "tolvane: --output and --pdf cannot both write standard output" + Hint);
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(folderEntries(), QStringList({"file.out", "in.csv"}));
 }
 
 // The text-direction marks are refused as the other text-direction characters are, and
@@ -323,10 +323,10 @@ TEST(CommandLineNotes, RefuseTextDirectionMarksAndBytesThatAreNoUtf8) {
         std::vector<std::string> args = {"--scores", scores};
         args.insert(args.end(), row.args.begin(), row.args.end());
         SpawnedProgram program(Tolvane, args,
-                               {.Closed = {}, .Input = -1, .Folder = folder.path().toStdString()});
-        const CommandLineRun run = program.Finish();
-        EXPECT_EQ(run.Err, row.err);
-        EXPECT_EQ(run.Status, row.status);
+                               {.closed = {}, .input = -1, .folder = folder.path().toStdString()});
+        const CommandLineRun run = program.finish();
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(run.status, row.status);
     }
 }
 

@@ -11,14 +11,14 @@
 #include <vector>
 
 struct CommandLineRun {
-    std::string Out;
-    std::string Err;
-    int Status = -1;
+    std::string out;
+    std::string err;
+    int status = -1;
 };
 
 // An environment without a display: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM, the
 // C locale unless one is given.
-inline QProcessEnvironment WithoutDisplay(const QString& locale = QStringLiteral("C.UTF-8")) {
+inline QProcessEnvironment withoutDisplay(const QString& locale = QStringLiteral("C.UTF-8")) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LANGUAGE",
                              "LC_NUMERIC", "LC_ALL"}) {
@@ -28,9 +28,9 @@ inline QProcessEnvironment WithoutDisplay(const QString& locale = QStringLiteral
     return environment;
 }
 
-inline CommandLineRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+inline CommandLineRun runProgram(const std::string& program, const std::vector<std::string>& args,
                                  const std::string& input = {},
-                                 const QProcessEnvironment& environment = WithoutDisplay(),
+                                 const QProcessEnvironment& environment = withoutDisplay(),
                                  const QString& folder = {}) {
     QStringList arguments;
     for (const std::string& arg : args) {

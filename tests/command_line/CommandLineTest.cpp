@@ -25,7 +25,7 @@ namespace {
 
 const std::string Tolvane = TOLVANE_EXECUTABLE;
 
-std::string Trimmed(const std::string& text) {
+std::string trimmed(const std::string& text) {
     return text.substr(text.find_first_not_of('\n'), text.find_last_not_of('\n') + 1);
 }
 const std::string Merrowin = MERROWIN_EXECUTABLE;
@@ -36,7 +36,7 @@ const std::string WorkedExample =
     "100,94,106,50.00,34.75,65.25,85,77,93,15.87,6.44,31.51,115,108,122,84.13,69.84,93.06,"
     "70,60,80,2.28,0.37,9.32,130,126,134,97.72,95.75,98.86";
 
-std::string Header(const std::vector<std::string>& names) {
+std::string header(const std::vector<std::string>& names) {
     std::string header = "id";
     for (const std::string& name : names) {
         for (const char* suffix : {"", "_lower", "_upper", "_pr", "_lower_pr", "_upper_pr"}) {
@@ -45,27 +45,27 @@ std::string Header(const std::vector<std::string>& names) {
     }
     return header + "\n";
 }
-const std::string TolvaneHeader = Header({"VCI", "POI", "WMI", "PSI", "FSIQ"});
-const std::string MerrowinHeader = Header({"VCI", "PRI", "WMI", "PSI", "FSIQ"});
+const std::string TolvaneHeader = header({"VCI", "POI", "WMI", "PSI", "FSIQ"});
+const std::string MerrowinHeader = header({"VCI", "PRI", "WMI", "PSI", "FSIQ"});
 
 // The message the worksheet's box shows when Compute meets these scores, on one line.
-std::string WorksheetMessage(const ScaleProfile& profile, const std::vector<std::string>& texts) {
-    const auto validated = ValidateScoreFields(texts, profile, '.');
+std::string worksheetMessage(const ScaleProfile& profile, const std::vector<std::string>& texts) {
+    const auto validated = validateScoreFields(texts, profile, '.');
     EXPECT_TRUE(std::holds_alternative<FieldFault>(validated));
     const std::string message = std::holds_alternative<FieldFault>(validated)
-                                    ? std::get<FieldFault>(validated).Message
+                                    ? std::get<FieldFault>(validated).message
                                     : "";
     return std::regex_replace(message, std::regex("\n+"), " ");
 }
 
 class CommandLineFiles : public ::testing::Test {
 protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
+    std::string write(const std::string& name, const std::string& bytes) {
         std::string path = QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    std::string Path(const std::string& name) const {
+    std::string path(const std::string& name) const {
         return QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
     }
     QTemporaryDir m_dir;
@@ -81,7 +81,7 @@ struct BatchCase {
 };
 
 TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
-    const ScaleProfile& t = TolvaneProfile();
+    const ScaleProfile& t = tolvaneProfile();
     const std::vector<BatchCase> cases = {
         {"comma, header", Tolvane, "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n",
          TolvaneHeader + "A," + WorkedExample + "\n", "", 0},
@@ -102,7 +102,7 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
          "id,VCI,POI,WMI,PSI,FSIQ\n\"two\nlines\",100,85,115,70,130\nB,100,85,x,70,130\n",
          TolvaneHeader + "\"two\nlines\"," + WorkedExample + "\n",
          "tolvane: in.csv:4: column 4 (WMI): " +
-             WorksheetMessage(t, {"100", "85", "x", "70", "130"}) + "\n",
+             worksheetMessage(t, {"100", "85", "x", "70", "130"}) + "\n",
          1},
         {"header in another order, any case, other columns ignored", Tolvane,
          "FSIQ,note,psi,Wmi,poi,vci,ID\n130,seen,70,115,85,100,A\n",
@@ -127,13 +127,13 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
          "good,100,85,115,70,130\n",
          TolvaneHeader + "good," + WorkedExample + "\n",
          "tolvane: in.csv:2: column 4 (WMI): " +
-             WorksheetMessage(t, {"100", "85", "", "70", "130"}) +
+             worksheetMessage(t, {"100", "85", "", "70", "130"}) +
              "\ntolvane: in.csv:3: column 3 (POI): " +
-             WorksheetMessage(t, {"100", "8x5", "115", "70", "130"}) +
+             worksheetMessage(t, {"100", "8x5", "115", "70", "130"}) +
              "\ntolvane: in.csv:4: column 6 (FSIQ): " +
-             WorksheetMessage(t, {"100", "85", "115", "70", "156"}) +
+             worksheetMessage(t, {"100", "85", "115", "70", "156"}) +
              "\ntolvane: in.csv:5: column 4 (WMI): " +
-             WorksheetMessage(t, {"100", "85", "", "", ""}) + "\n",
+             worksheetMessage(t, {"100", "85", "", "", ""}) + "\n",
          1},
         {"a score longer than the six characters a field takes, in the worksheet's order", Tolvane,
          "id,VCI,POI,WMI,PSI,FSIQ\n"
@@ -143,13 +143,13 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
          TolvaneHeader + "padded," + WorkedExample + "\n",
          "tolvane: in.csv:2: column 4 (WMI): Maximum length of input is 6 characters.\n"
          "tolvane: in.csv:3: column 2 (VCI): " +
-             WorksheetMessage(t, {"1x", "85", "115.125", "70", "130"}) + "\n",
+             worksheetMessage(t, {"1x", "85", "115.125", "70", "130"}) + "\n",
          1},
         {"a decimal comma is a malformed score where the comma parts the fields", Tolvane,
          "100,85,115,70,130\n\"100,5\",85,115,70,130\n",
          TolvaneHeader + "1," + WorkedExample + "\n",
          "tolvane: in.csv:2: column 1 (VCI): " +
-             WorksheetMessage(t, {"100,5", "85", "115", "70", "130"}) + "\n",
+             worksheetMessage(t, {"100,5", "85", "115", "70", "130"}) + "\n",
          1},
         {"empty file", Tolvane, "", "", "tolvane: in.csv: the file holds no cases (it is empty)\n",
          2},
@@ -159,7 +159,7 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
         {"headerless, a bad first row is a case", Tolvane,
          "A,100,85,115,70,1e2\nB,100,85,115,70,130\n", TolvaneHeader + "B," + WorkedExample + "\n",
          "tolvane: in.csv:1: column 6 (FSIQ): " +
-             WorksheetMessage(t, {"100", "85", "115", "70", "1e2"}) + "\n",
+             worksheetMessage(t, {"100", "85", "115", "70", "1e2"}) + "\n",
          1},
         {"a header that names none of the columns", Tolvane, "Name,Verbal\nA,100\n", "",
          "tolvane: in.csv:1: the header has no column VCI, POI, WMI, PSI, FSIQ (it needs VCI, POI, "
@@ -199,50 +199,50 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
     };
     for (const BatchCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Write("in.csv", c.input);
+        write("in.csv", c.input);
         const CommandLineRun run =
-            RunProgram(c.program, {"--batch", "in.csv"}, {}, WithoutDisplay(), m_dir.path());
-        EXPECT_EQ(run.Out, c.out);
-        EXPECT_EQ(run.Err, c.err);
-        EXPECT_EQ(run.Status, c.status);
+            runProgram(c.program, {"--batch", "in.csv"}, {}, withoutDisplay(), m_dir.path());
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.status);
     }
 }
 
 TEST_F(CommandLineFiles, DecimalCommaReadsAsThePointWhereTheCommaDoesNotPartTheFields) {
     const std::string withPoints = "id,VCI,POI,WMI,PSI,FSIQ\nA,100.5,85.4,115,70.5,129.9\n";
-    const CommandLineRun reference = RunProgram(Tolvane, {"--batch", "-"}, withPoints);
-    ASSERT_EQ(reference.Status, 0) << reference.Err;
-    EXPECT_NE(reference.Out, TolvaneHeader + "A," + WorkedExample + "\n");
+    const CommandLineRun reference = runProgram(Tolvane, {"--batch", "-"}, withPoints);
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    EXPECT_NE(reference.out, TolvaneHeader + "A," + WorkedExample + "\n");
     for (const char* delimiter : {";", "\t"}) {
         SCOPED_TRACE(delimiter == std::string(";") ? "semicolon" : "tab");
         std::string withCommas = "id;VCI;POI;WMI;PSI;FSIQ\nA;100,5;85,4;115;70,5;129,9\n";
         std::replace(withCommas.begin(), withCommas.end(), ';', delimiter[0]);
-        const CommandLineRun run = RunProgram(Tolvane, {"--batch", "-"}, withCommas);
-        EXPECT_EQ(run.Out, reference.Out);
-        EXPECT_EQ(run.Err, "");
-        EXPECT_EQ(run.Status, 0);
+        const CommandLineRun run = runProgram(Tolvane, {"--batch", "-"}, withCommas);
+        EXPECT_EQ(run.out, reference.out);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
     }
 }
 
 TEST_F(CommandLineFiles, StandardInputAndAnUnreadableFile) {
-    const CommandLineRun piped = RunProgram(Tolvane, {"--batch", "-"}, "100,85,115,x,130\n");
-    EXPECT_EQ(piped.Out, TolvaneHeader);
-    EXPECT_EQ(piped.Err, "tolvane: standard input:1: column 4 (PSI): " +
-                             WorksheetMessage(TolvaneProfile(), {"100", "85", "115", "x", "130"}) +
+    const CommandLineRun piped = runProgram(Tolvane, {"--batch", "-"}, "100,85,115,x,130\n");
+    EXPECT_EQ(piped.out, TolvaneHeader);
+    EXPECT_EQ(piped.err, "tolvane: standard input:1: column 4 (PSI): " +
+                             worksheetMessage(tolvaneProfile(), {"100", "85", "115", "x", "130"}) +
                              "\n");
-    EXPECT_EQ(piped.Status, 1);
+    EXPECT_EQ(piped.status, 1);
 
-    const CommandLineRun missing = RunProgram(Tolvane, {"--batch", Path("absent.csv")});
-    EXPECT_EQ(missing.Out, "");
-    EXPECT_EQ(missing.Err,
-              "tolvane: Cannot open " + Path("absent.csv") + ": No such file or directory.\n");
-    EXPECT_EQ(missing.Status, 2);
+    const CommandLineRun missing = runProgram(Tolvane, {"--batch", path("absent.csv")});
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err,
+              "tolvane: Cannot open " + path("absent.csv") + ": No such file or directory.\n");
+    EXPECT_EQ(missing.status, 2);
 
-    const CommandLineRun folder = RunProgram(Tolvane, {"--batch", m_dir.path().toStdString()});
-    EXPECT_EQ(folder.Out, "");
-    EXPECT_EQ(folder.Err,
+    const CommandLineRun folder = runProgram(Tolvane, {"--batch", m_dir.path().toStdString()});
+    EXPECT_EQ(folder.out, "");
+    EXPECT_EQ(folder.err,
               "tolvane: Cannot read " + m_dir.path().toStdString() + ": Is a directory.\n");
-    EXPECT_EQ(folder.Status, 2);
+    EXPECT_EQ(folder.status, 2);
 }
 
 struct OptionCase {
@@ -256,7 +256,7 @@ struct OptionCase {
 
 TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
     const std::string hint = "; see 'tolvane --help'\n";
-    const std::string golden = ReadFixture("tolvane_worked_example.txt");
+    const std::string golden = readFixture("tolvane_worked_example.txt");
     const std::vector<OptionCase> cases = {
         {"--help", {"--help"}, "Usage: tolvane\n", true, "", 0},
         {"-h", {"-h"}, "Usage: tolvane\n", true, "", 0},
@@ -272,20 +272,20 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
          {"--scores", "100,85,115,70,200"},
          "",
          false,
-         "tolvane: " + WorksheetMessage(TolvaneProfile(), {"100", "85", "115", "70", "200"}) + "\n",
+         "tolvane: " + worksheetMessage(tolvaneProfile(), {"100", "85", "115", "70", "200"}) + "\n",
          1},
         {"--scores with a minus zero, out of range as in the worksheet",
          {"--scores", "-0.0,85,115,70,130"},
          "",
          false,
-         "tolvane: " + WorksheetMessage(TolvaneProfile(), {"-0.0", "85", "115", "70", "130"}) +
+         "tolvane: " + worksheetMessage(tolvaneProfile(), {"-0.0", "85", "115", "70", "130"}) +
              "\n",
          1},
         {"--scores with four scores",
          {"--scores", "100,85,115,70"},
          "",
          false,
-         "tolvane: " + WorksheetMessage(TolvaneProfile(), {"100", "85", "115", "70", ""}) + "\n",
+         "tolvane: " + worksheetMessage(tolvaneProfile(), {"100", "85", "115", "70", ""}) + "\n",
          1},
         {"--scores with six scores",
          {"--scores", "1,2,3,4,5,6"},
@@ -364,14 +364,14 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const CommandLineRun run = RunProgram(Tolvane, c.args);
+        const CommandLineRun run = runProgram(Tolvane, c.args);
         if (c.outStarts) {
-            EXPECT_EQ(run.Out.substr(0, c.out.size()), c.out);
+            EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
         } else {
-            EXPECT_EQ(run.Out, c.out);
+            EXPECT_EQ(run.out, c.out);
         }
-        EXPECT_EQ(run.Err, c.err);
-        EXPECT_EQ(run.Status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.status);
     }
 }
 
@@ -381,7 +381,7 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
 // not take is refused as the command line refuses an unknown option, before any window. The
 // offscreen platform takes "-reverse" and "-style" but not the X11 "-nograb".
 TEST(CommandLineOptions, AFirstOptionTheToolkitDoesNotTakeIsRefused) {
-    QProcessEnvironment offscreen = WithoutDisplay();
+    QProcessEnvironment offscreen = withoutDisplay();
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const struct {
         const char* name;
@@ -400,10 +400,10 @@ TEST(CommandLineOptions, AFirstOptionTheToolkitDoesNotTakeIsRefused) {
         offscreen.insert(QStringLiteral("HOME"), home.path());
         offscreen.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
         offscreen.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        const CommandLineRun run = RunProgram(Tolvane, c.args, {}, offscreen, home.path());
-        EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, c.err + "; see 'tolvane --help'\n");
-        EXPECT_EQ(run.Status, 2);
+        const CommandLineRun run = runProgram(Tolvane, c.args, {}, offscreen, home.path());
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err + "; see 'tolvane --help'\n");
+        EXPECT_EQ(run.status, 2);
     }
 }
 
@@ -420,24 +420,24 @@ TEST_F(CommandLineFiles, JsonLinesIdsAreJsonText) {
             members += ",\"" + name + "\":" + value;
         }
     }
-    const std::string in = Write("in.csv",
+    const std::string in = write("in.csv",
                                  "id,VCI,POI,WMI,PSI,FSIQ\n"
                                  "\xFF\xFE"
                                  "A,100,85,115,70,130\n"
                                  "\"a\x01"
                                  "b\tc\x1F\x7F\",100,85,115,70,130\n"
                                  "caf\xC3\xA9 \xE2\x80\xA8,100,85,115,70,130\n");
-    const CommandLineRun json = RunProgram(Tolvane, {"--batch", in, "--format", "jsonl"});
-    EXPECT_EQ(json.Out, "{\"id\":\"a\\u0001b\\u0009c\\u001f\x7F\"" + members +
+    const CommandLineRun json = runProgram(Tolvane, {"--batch", in, "--format", "jsonl"});
+    EXPECT_EQ(json.out, "{\"id\":\"a\\u0001b\\u0009c\\u001f\x7F\"" + members +
                             "}\n{\"id\":\"caf\xC3\xA9 \xE2\x80\xA8\"" + members + "}\n");
-    EXPECT_EQ(json.Err, "tolvane: " + in +
+    EXPECT_EQ(json.err, "tolvane: " + in +
                             ":2: column 1 (id): the id is not UTF-8 text, which a JSON line "
                             "cannot hold\n");
-    EXPECT_EQ(json.Status, 1);
+    EXPECT_EQ(json.status, 1);
     // The CSV output copies an id's bytes as they are.
-    const CommandLineRun csv = RunProgram(Tolvane, {"--batch", in});
-    EXPECT_EQ(csv.Status, 0) << csv.Err;
-    EXPECT_EQ(csv.Out.substr(TolvaneHeader.size(), 4),
+    const CommandLineRun csv = runProgram(Tolvane, {"--batch", in});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.substr(TolvaneHeader.size(), 4),
               "\xFF\xFE"
               "A,");
 }
@@ -447,20 +447,20 @@ TEST(CommandLineOptions, NotesTakeTheWorksheetsLineBreaksAndCharacters) {
     const auto withNotes = [&scores](const std::string& notes) {
         std::vector<std::string> args = scores;
         args.push_back(notes);
-        return RunProgram(Tolvane, args);
+        return runProgram(Tolvane, args);
     };
     const CommandLineRun broken = withNotes("first\nsecond");
-    ASSERT_EQ(broken.Status, 0) << broken.Err;
-    EXPECT_NE(broken.Out.find(" User's Notes: first\n"), std::string::npos) << broken.Out;
+    ASSERT_EQ(broken.status, 0) << broken.err;
+    EXPECT_NE(broken.out.find(" User's Notes: first\n"), std::string::npos) << broken.out;
     for (const char* separator : {"\u2028", "\u2029"}) {
         SCOPED_TRACE(separator);
-        EXPECT_EQ(withNotes(std::string("first") + separator + "second").Out, broken.Out);
+        EXPECT_EQ(withNotes(std::string("first") + separator + "second").out, broken.out);
     }
     std::string emoji;
     for (int i = 0; i < 250; ++i) {
         emoji += "\U0001F600";
     }
-    EXPECT_EQ(withNotes(emoji).Status, 0);
+    EXPECT_EQ(withNotes(emoji).status, 0);
 }
 
 // The notes' lines follow from their characters alone: the report is the same on a machine
@@ -471,35 +471,35 @@ TEST(CommandLineOptions, NotesLinesNeedNoFontsAndKeepWithinTheReportsWidth) {
         "with breaks after each subtest as the manual allows. Follow-up in six weeks with a "
         "re-test and/or a parent interview, if the family agrees; reading glasses worn.";
     const std::vector<std::string> args = {"--scores", "100,85,115,70,130", "--notes", notes};
-    const CommandLineRun withFonts = RunProgram(Tolvane, args);
-    ASSERT_EQ(withFonts.Status, 0) << withFonts.Err;
+    const CommandLineRun withFonts = runProgram(Tolvane, args);
+    ASSERT_EQ(withFonts.status, 0) << withFonts.err;
 
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const std::string noFonts = scratch.path().toStdString() + "/fonts.conf";
     std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
                            << scratch.path().toStdString() << "/cache</cachedir></fontconfig>\n";
-    QProcessEnvironment environment = WithoutDisplay();
+    QProcessEnvironment environment = withoutDisplay();
     environment.insert(QStringLiteral("FONTCONFIG_FILE"), QString::fromStdString(noFonts));
     environment.insert(QStringLiteral("QT_QPA_FONTDIR"), scratch.path());
-    const CommandLineRun withoutFonts = RunProgram(Tolvane, args, {}, environment);
-    EXPECT_EQ(withoutFonts.Status, 0) << withoutFonts.Err;
-    EXPECT_EQ(withoutFonts.Out, withFonts.Out);
-    EXPECT_EQ(withoutFonts.Err, "");
+    const CommandLineRun withoutFonts = runProgram(Tolvane, args, {}, environment);
+    EXPECT_EQ(withoutFonts.status, 0) << withoutFonts.err;
+    EXPECT_EQ(withoutFonts.out, withFonts.out);
+    EXPECT_EQ(withoutFonts.err, "");
 
-    for (const std::string& line : ReportLinesOf(withFonts.Out)) {
-        EXPECT_LE(ColumnsOf(WithoutTrailingBlanks(line)), 101U) << line;
+    for (const std::string& line : reportLinesOf(withFonts.out)) {
+        EXPECT_LE(columnsOf(withoutTrailingBlanks(line)), 101U) << line;
     }
-    const std::vector<std::string> block = NotesBlockOf(withFonts.Out);
+    const std::vector<std::string> block = notesBlockOf(withFonts.out);
     ASSERT_GE(block.size(), 3U);
     std::string kept;
     for (std::size_t i = 0; i < block.size(); ++i) {
-        EXPECT_LE(ColumnsOf(block[i]), 101U) << block[i];
+        EXPECT_LE(columnsOf(block[i]), 101U) << block[i];
         const std::string heading = i == 0 ? " User's Notes: " : std::string(15, ' ');
         ASSERT_TRUE(block[i].starts_with(heading)) << block[i];
         kept += block[i].substr(heading.size());
     }
-    EXPECT_EQ(VisibleCharacters(kept), VisibleCharacters(notes));
+    EXPECT_EQ(visibleCharacters(kept), visibleCharacters(notes));
 }
 
 TEST(CommandLineOptions, ScoresInBothProgramsWithTheRegionalSeparator) {
@@ -517,59 +517,59 @@ TEST(CommandLineOptions, ScoresInBothProgramsWithTheRegionalSeparator) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CommandLineRun run =
-            RunProgram(c.program, {"--scores", "100,85,115,70,130"}, {}, WithoutDisplay(c.locale));
-        EXPECT_EQ(run.Out, ReadFixture(c.golden));
-        EXPECT_EQ(run.Err, "");
-        EXPECT_EQ(run.Status, 0);
+            runProgram(c.program, {"--scores", "100,85,115,70,130"}, {}, withoutDisplay(c.locale));
+        EXPECT_EQ(run.out, readFixture(c.golden));
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
     }
     // The files' numbers keep the point under a comma locale.
-    const CommandLineRun batch = RunProgram(Tolvane, {"--batch", "-"}, "A;100;85;115;70;130\n",
-                                            WithoutDisplay("de_DE.UTF-8"));
-    EXPECT_EQ(batch.Out, TolvaneHeader + "A," + WorkedExample + "\n");
+    const CommandLineRun batch = runProgram(Tolvane, {"--batch", "-"}, "A;100;85;115;70;130\n",
+                                            withoutDisplay("de_DE.UTF-8"));
+    EXPECT_EQ(batch.out, TolvaneHeader + "A," + WorkedExample + "\n");
 }
 
 TEST_F(CommandLineFiles, OutputIsWholeOrAbsentAndAnEarlierFileSurvivesAFailure) {
-    const std::string output = Path("out.csv");
+    const std::string output = path("out.csv");
     const std::string earlier = "earlier results\n";
-    Write("out.csv", earlier);
-    const std::string cases = Write("in.csv", "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n");
-    const std::string noFsiq = Write("bad.csv", "id,VCI,POI,WMI,PSI\nA,100,85,115,70\n");
+    write("out.csv", earlier);
+    const std::string cases = write("in.csv", "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n");
+    const std::string noFsiq = write("bad.csv", "id,VCI,POI,WMI,PSI\nA,100,85,115,70\n");
 
-    const CommandLineRun stopped = RunProgram(Tolvane, {"--batch", noFsiq, "--output", output});
-    EXPECT_EQ(stopped.Status, 2);
-    EXPECT_EQ(ReadBack(output), earlier);
+    const CommandLineRun stopped = runProgram(Tolvane, {"--batch", noFsiq, "--output", output});
+    EXPECT_EQ(stopped.status, 2);
+    EXPECT_EQ(readBack(output), earlier);
 
     // A write that fails part-way, as on a full disk: the earlier file stays whole.
     std::string many = "id,VCI,POI,WMI,PSI,FSIQ\n";
     for (int i = 0; i < 20000; ++i) {
         many += "A,100,85,115,70,130\n";
     }
-    const std::string large = Write("large.csv", many);
+    const std::string large = write("large.csv", many);
     {
         FileSizeLimit limit(rlim_t{64} * 1024);
-        const CommandLineRun full = RunProgram(Tolvane, {"--batch", large, "--output", output});
-        EXPECT_EQ(full.Status, 2);
-        EXPECT_NE(full.Err.find("tolvane: Cannot write " + output + ": File too large"),
+        const CommandLineRun full = runProgram(Tolvane, {"--batch", large, "--output", output});
+        EXPECT_EQ(full.status, 2);
+        EXPECT_NE(full.err.find("tolvane: Cannot write " + output + ": File too large"),
                   std::string::npos)
-            << full.Err;
+            << full.err;
     }
-    EXPECT_EQ(ReadBack(output), earlier);
+    EXPECT_EQ(readBack(output), earlier);
 
-    const CommandLineRun written = RunProgram(Tolvane, {"--batch", cases, "--output", output});
-    EXPECT_EQ(written.Status, 0);
-    EXPECT_EQ(written.Out, "");
-    EXPECT_EQ(ReadBack(output), TolvaneHeader + "A," + WorkedExample + "\n");
+    const CommandLineRun written = runProgram(Tolvane, {"--batch", cases, "--output", output});
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(readBack(output), TolvaneHeader + "A," + WorkedExample + "\n");
     // Nothing else was left in the folder.
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"bad.csv", "in.csv", "large.csv", "out.csv"}));
 
     // One case's report as Save Output writes it: lines ending in CR LF.
-    const std::string report = Path("report.txt");
+    const std::string report = path("report.txt");
     const CommandLineRun saved =
-        RunProgram(Tolvane, {"--scores", "100,85,115,70,130", "--output", report});
-    EXPECT_EQ(saved.Status, 0);
-    EXPECT_EQ(saved.Out, "");
-    EXPECT_EQ(ReadBack(report), std::regex_replace(ReadFixture("tolvane_worked_example.txt"),
+        runProgram(Tolvane, {"--scores", "100,85,115,70,130", "--output", report});
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_EQ(saved.out, "");
+    EXPECT_EQ(readBack(report), std::regex_replace(readFixture("tolvane_worked_example.txt"),
                                                    std::regex("\n"), "\r\n"));
 }
 
@@ -577,11 +577,11 @@ TEST_F(CommandLineFiles, JsonLinesReportAndUnroundedFormats) {
     const std::string twoCases =
         "id,VCI,POI,WMI,PSI,FSIQ\n\"A \"\"x\"\"\",100,85,115,70,130\n"
         "B,100,85,115,70,130\nC,100,85,115,70,999\n";
-    const std::string in = Write("in.csv", twoCases);
+    const std::string in = write("in.csv", twoCases);
 
     // JSON Lines: the CSV's fields and numbers, by the CSV header's names.
-    const CommandLineRun json = RunProgram(Tolvane, {"--batch", in, "--format", "jsonl"});
-    EXPECT_EQ(json.Status, 1);
+    const CommandLineRun json = runProgram(Tolvane, {"--batch", in, "--format", "jsonl"});
+    EXPECT_EQ(json.status, 1);
     std::vector<std::string> names;
     {
         std::istringstream header(TolvaneHeader.substr(3, TolvaneHeader.size() - 4));
@@ -601,25 +601,25 @@ TEST_F(CommandLineFiles, JsonLinesReportAndUnroundedFormats) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         members += ",\"" + names[i] + "\":" + values[i];
     }
-    EXPECT_EQ(json.Out, "{\"id\":\"A \\\"x\\\"\"" + members + "}\n{\"id\":\"B\"" + members + "}\n");
+    EXPECT_EQ(json.out, "{\"id\":\"A \\\"x\\\"\"" + members + "}\n{\"id\":\"B\"" + members + "}\n");
 
     // The report: the viewer's text after the two Computes, a line of hyphens between.
-    const std::string one = ReadFixture("tolvane_worked_example.txt");
-    const CommandLineRun report = RunProgram(Tolvane, {"--batch", in, "--format", "report"});
-    EXPECT_EQ(report.Status, 1);
-    EXPECT_EQ(report.Out, one + std::string(101, '-') + "\n" + one);
+    const std::string one = readFixture("tolvane_worked_example.txt");
+    const CommandLineRun report = runProgram(Tolvane, {"--batch", in, "--format", "report"});
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(report.out, one + std::string(101, '-') + "\n" + one);
     const CommandLineRun saved =
-        RunProgram(Tolvane, {"--batch", in, "--format", "report", "--output", Path("r.txt")});
-    EXPECT_EQ(saved.Status, 1);
-    EXPECT_EQ(ReadBack(Path("r.txt")), std::regex_replace(report.Out, std::regex("\n"), "\r\n"));
+        runProgram(Tolvane, {"--batch", in, "--format", "report", "--output", path("r.txt")});
+    EXPECT_EQ(saved.status, 1);
+    EXPECT_EQ(readBack(path("r.txt")), std::regex_replace(report.out, std::regex("\n"), "\r\n"));
 
     // Unrounded: the shortest text of each double, which the report's rounding turns into
     // the rounded file's text.
     const CommandLineRun exact =
-        RunProgram(Tolvane, {"--batch", "-", "--unrounded"}, "100,85,115,70,130\n");
-    EXPECT_EQ(exact.Status, 0);
-    ASSERT_EQ(exact.Out.substr(0, TolvaneHeader.size()), TolvaneHeader);
-    std::istringstream row(Trimmed(exact.Out.substr(TolvaneHeader.size() + 2)));  // after "1,"
+        runProgram(Tolvane, {"--batch", "-", "--unrounded"}, "100,85,115,70,130\n");
+    EXPECT_EQ(exact.status, 0);
+    ASSERT_EQ(exact.out.substr(0, TolvaneHeader.size()), TolvaneHeader);
+    std::istringstream row(trimmed(exact.out.substr(TolvaneHeader.size() + 2)));  // after "1,"
     std::size_t i = 0;
     bool longer = false;
     for (std::string text; std::getline(row, text, ',') && i < values.size(); ++i) {
@@ -627,7 +627,7 @@ TEST_F(CommandLineFiles, JsonLinesReportAndUnroundedFormats) {
         const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
         ASSERT_EQ(read.ptr, text.data() + text.size()) << text;
         const int decimals = i % 6 < 3 ? 0 : 2;
-        EXPECT_EQ(FormatFixed(value, 0, decimals, '.'), Trimmed(values[i])) << text;
+        EXPECT_EQ(formatFixed(value, 0, decimals, '.'), trimmed(values[i])) << text;
         longer = longer || text.size() > values[i].size() + 2;
     }
     EXPECT_EQ(i, values.size());

@@ -37,21 +37,21 @@ void PrintTo(const Read& read, std::ostream* out) {
     }
 }
 
-Read AsRead(const CsvRecord& record) {
-    return {record.Line,
-            {record.Fields.begin(),
-             record.Fields.begin() + static_cast<std::ptrdiff_t>(record.FieldCount)},
-            record.Refusal};
+Read asRead(const CsvRecord& record) {
+    return {record.line,
+            {record.fields.begin(),
+             record.fields.begin() + static_cast<std::ptrdiff_t>(record.fieldCount)},
+            record.refusal};
 }
 
-std::vector<Read> ReadAll(const std::string& bytes) {
+std::vector<Read> readAll(const std::string& bytes) {
     std::FILE* input = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
     EXPECT_NE(input, nullptr);
     std::vector<Read> records;
     {
         CsvRecordReader reader(input, "in.csv");
-        while (const CsvRecord* record = reader.Next()) {
-            records.push_back(AsRead(*record));
+        while (const CsvRecord* record = reader.next()) {
+            records.push_back(asRead(*record));
         }
     }
     std::fclose(input);
@@ -59,7 +59,7 @@ std::vector<Read> ReadAll(const std::string& bytes) {
 }
 
 // The parts one after another (appended: GCC 12 warns falsely on a literal + a string).
-std::string Joined(std::initializer_list<std::string_view> parts) {
+std::string joined(std::initializer_list<std::string_view> parts) {
     std::string text;
     for (const std::string_view part : parts) {
         text += part;
@@ -76,15 +76,15 @@ struct ReaderCase {
     std::vector<Read> records;
 };
 
-void ExpectRecords(const std::vector<ReaderCase>& cases) {
+void expectRecords(const std::vector<ReaderCase>& cases) {
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadAll(c.input), c.records);
+        EXPECT_EQ(readAll(c.input), c.records);
     }
 }
 
 TEST(CsvRecordReader, CarriageReturnAloneEndsALineAsLineFeedAndCrLfDo) {
-    ExpectRecords({
+    expectRecords({
         {"line feeds", "a,b\nc,d\n", {{1, {"a", "b"}, ""}, {2, {"c", "d"}, ""}}},
         {"CR LF", "a,b\r\nc,d\r\n", {{1, {"a", "b"}, ""}, {2, {"c", "d"}, ""}}},
         {"CR alone", "a,b\rc,d\r", {{1, {"a", "b"}, ""}, {2, {"c", "d"}, ""}}},
@@ -122,19 +122,19 @@ TEST(CsvRecordReader, ServesARowAsSoonAsItsLineHasCome) {
     {
         CsvRecordReader reader(input, "standard input");
         send("id,VCI\rA,100\r");
-        const CsvRecord* header = reader.Next();
+        const CsvRecord* header = reader.next();
         ASSERT_NE(header, nullptr);
-        EXPECT_EQ(AsRead(*header), (Read{1, {"id", "VCI"}, ""}));
-        const CsvRecord* first = reader.Next();
+        EXPECT_EQ(asRead(*header), (Read{1, {"id", "VCI"}, ""}));
+        const CsvRecord* first = reader.next();
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(AsRead(*first), (Read{2, {"A", "100"}, ""}));
+        EXPECT_EQ(asRead(*first), (Read{2, {"A", "100"}, ""}));
         // The line feed of a CR LF that was parted from its CR on the way.
         send("\nB,85\r\n");
         ::close(ends[0]);
-        const CsvRecord* second = reader.Next();
+        const CsvRecord* second = reader.next();
         ASSERT_NE(second, nullptr);
-        EXPECT_EQ(AsRead(*second), (Read{3, {"B", "85"}, ""}));
-        EXPECT_EQ(reader.Next(), nullptr);
+        EXPECT_EQ(asRead(*second), (Read{3, {"B", "85"}, ""}));
+        EXPECT_EQ(reader.next(), nullptr);
     }
     std::fclose(input);
 }
@@ -149,38 +149,38 @@ TEST(CsvRecordReader, RowsPastTheBoundsAreRefusedAndTheReadingGoesOn) {
     }
     overwide = widest + ",c";
     const std::string half(MaxRowBytes / 2, 'q');
-    const std::string quotedLines = Joined({"\"", half, "\n", half, "\n\"\",\"\"x\",1"});
+    const std::string quotedLines = joined({"\"", half, "\n", half, "\n\"\",\"\"x\",1"});
     std::vector<std::string> widestCells(MaxRowCells, "c");
-    ExpectRecords({
+    expectRecords({
         {"a row of the bound is read",
-         Joined({"a,b\n", longest, "\nc,d\n"}),
+         joined({"a,b\n", longest, "\nc,d\n"}),
          {{1, {"a", "b"}, ""},
           {2, {std::string(MaxRowBytes - 2, 'x'), "1"}, ""},
           {3, {"c", "d"}, ""}}},
         {"one byte more is refused",
-         Joined({"a,b\n", overlong, "\nc,d\n"}),
+         joined({"a,b\n", overlong, "\nc,d\n"}),
          {{1, {"a", "b"}, ""}, {2, {}, TooLong}, {3, {"c", "d"}, ""}}},
         {"ended by CR alone",
-         Joined({"a,b\r", overlong, "\rc,d\r"}),
+         joined({"a,b\r", overlong, "\rc,d\r"}),
          {{1, {"a", "b"}, ""}, {2, {}, TooLong}, {3, {"c", "d"}, ""}}},
         {"ended by CR LF",
-         Joined({"a,b\r\n", overlong, "\r\nc,d\r\n"}),
+         joined({"a,b\r\n", overlong, "\r\nc,d\r\n"}),
          {{1, {"a", "b"}, ""}, {2, {}, TooLong}, {3, {"c", "d"}, ""}}},
-        {"the first line", Joined({overlong, "\na,b\n"}), {{1, {}, TooLong}, {2, {"a", "b"}, ""}}},
+        {"the first line", joined({overlong, "\na,b\n"}), {{1, {}, TooLong}, {2, {"a", "b"}, ""}}},
         {"at the end, without a line break",
-         Joined({"a,b\n", overlong}),
+         joined({"a,b\n", overlong}),
          {{1, {"a", "b"}, ""}, {2, {}, TooLong}}},
         {"a quoted field over lines, each short, passed over to its closing quote",
-         Joined({"a,b\nc,", quotedLines, "\nd,e\n"}),
+         joined({"a,b\nc,", quotedLines, "\nd,e\n"}),
          {{1, {"a", "b"}, ""}, {2, {}, TooLong}, {5, {"d", "e"}, ""}}},
         {"a line of nothing but delimiters",
-         Joined({"a,b\n", std::string(3 * MaxRowBytes, ','), "\nc,d\n"}),
+         joined({"a,b\n", std::string(3 * MaxRowBytes, ','), "\nc,d\n"}),
          {{1, {"a", "b"}, ""}, {2, {}, TooLong}, {3, {"c", "d"}, ""}}},
         {"as many cells as the bound are read",
-         Joined({"a,b\n", widest, "\nc,d\n"}),
+         joined({"a,b\n", widest, "\nc,d\n"}),
          {{1, {"a", "b"}, ""}, {2, widestCells, ""}, {3, {"c", "d"}, ""}}},
         {"one cell more is refused",
-         Joined({"a,b\n", overwide, "\nc,d\n"}),
+         joined({"a,b\n", overwide, "\nc,d\n"}),
          {{1, {"a", "b"}, ""}, {2, {}, TooWide}, {3, {"c", "d"}, ""}}},
     });
 }
@@ -199,8 +199,8 @@ TEST(CsvRecordReader, AFailedReadIsToldWithItsCauseAfterTheRowsBeforeIt) {
         CsvRecordReader reader(input, "standard input");
         std::vector<Read> records;
         try {
-            while (const CsvRecord* record = reader.Next()) {
-                records.push_back(AsRead(*record));
+            while (const CsvRecord* record = reader.next()) {
+                records.push_back(asRead(*record));
             }
             ADD_FAILURE() << "the reset was taken for the end of the input";
         } catch (const IoError& error) {

@@ -30,7 +30,7 @@ TEST(CommandLineWithoutDisplay, ScoresAndWritesWithoutTouchingTheEntriesFile) {
         ASSERT_TRUE(folder.isValid() && home.isValid());
         const QString copy = QDir(folder.path()).filePath(QString::fromLatin1(program.name));
         ASSERT_TRUE(QFile::copy(QString::fromLatin1(program.path), copy));
-        QProcessEnvironment environment = WithoutDisplay();
+        QProcessEnvironment environment = withoutDisplay();
         ASSERT_FALSE(environment.contains(QStringLiteral("DISPLAY")) ||
                      environment.contains(QStringLiteral("WAYLAND_DISPLAY")) ||
                      environment.contains(QStringLiteral("QT_QPA_PLATFORM")));
@@ -42,24 +42,24 @@ TEST(CommandLineWithoutDisplay, ScoresAndWritesWithoutTouchingTheEntriesFile) {
         const std::string run = copy.toStdString();
         const auto scoreEverything = [&] {
             const CommandLineRun one =
-                RunProgram(run, {"--scores", "100,85,115,70,130"}, {}, environment, folder.path());
-            EXPECT_EQ(one.Status, 0) << one.Err;
-            EXPECT_NE(one.Out.find("Full Scale IQ"), std::string::npos);
+                runProgram(run, {"--scores", "100,85,115,70,130"}, {}, environment, folder.path());
+            EXPECT_EQ(one.status, 0) << one.err;
+            EXPECT_NE(one.out.find("Full Scale IQ"), std::string::npos);
             const CommandLineRun pdf =
-                RunProgram(run,
+                runProgram(run,
                            {"--scores", "100,85,115,70,130", "--notes", "seen on Tuesday", "--pdf",
                             home.path().toStdString() + "/report.pdf"},
                            {}, environment, folder.path());
-            EXPECT_EQ(pdf.Status, 0) << pdf.Err;
-            EXPECT_EQ(pdf.Err, "");
-            EXPECT_EQ(ReadBack(home.path().toStdString() + "/report.pdf").value_or("").substr(0, 5),
+            EXPECT_EQ(pdf.status, 0) << pdf.err;
+            EXPECT_EQ(pdf.err, "");
+            EXPECT_EQ(readBack(home.path().toStdString() + "/report.pdf").value_or("").substr(0, 5),
                       "%PDF-");
-            const CommandLineRun batch = RunProgram(run, {"--batch", "-"}, "100,85,115,70,130\n",
+            const CommandLineRun batch = runProgram(run, {"--batch", "-"}, "100,85,115,70,130\n",
                                                     environment, folder.path());
-            EXPECT_EQ(batch.Status, 0) << batch.Err;
+            EXPECT_EQ(batch.status, 0) << batch.err;
             const CommandLineRun bad =
-                RunProgram(run, {"--scores", "100,85,115,70,x"}, {}, environment, folder.path());
-            EXPECT_EQ(bad.Status, 1);
+                runProgram(run, {"--scores", "100,85,115,70,x"}, {}, environment, folder.path());
+            EXPECT_EQ(bad.status, 1);
         };
 
         // No entries file: none is made, beside the program or in the user's data folder.
@@ -78,7 +78,7 @@ TEST(CommandLineWithoutDisplay, ScoresAndWritesWithoutTouchingTheEntriesFile) {
         }
         const QDateTime modified = QFileInfo(entries).lastModified();
         scoreEverything();
-        EXPECT_EQ(ReadBack(entries.toStdString()), kept);
+        EXPECT_EQ(readBack(entries.toStdString()), kept);
         EXPECT_EQ(QFileInfo(entries).lastModified(), modified);
     }
 }

@@ -31,9 +31,9 @@ extern char** environ;  // NOLINT: POSIX's
 class SpawnedProgram {
 public:
     struct Setup {
-        std::vector<int> Closed;  // of 0, 1 and 2: the descriptors it starts without
-        int Input = -1;           // its standard input; when -1, a socket the test writes
-        std::string Folder;       // its working folder; this process's when empty
+        std::vector<int> closed;  // of 0, 1 and 2: the descriptors it starts without
+        int input = -1;           // its standard input; when -1, a socket the test writes
+        std::string folder;       // its working folder; this process's when empty
     };
 
     SpawnedProgram(const std::string& program, const std::vector<std::string>& args,
@@ -43,10 +43,10 @@ public:
         ::fcntl(fileno(m_out), F_SETFD, FD_CLOEXEC);
         ::fcntl(fileno(m_err), F_SETFD, FD_CLOEXEC);
         const auto closed = [&](int descriptor) {
-            return std::find(setup.Closed.begin(), setup.Closed.end(), descriptor) !=
-                   setup.Closed.end();
+            return std::find(setup.closed.begin(), setup.closed.end(), descriptor) !=
+                   setup.closed.end();
         };
-        int input = setup.Input;
+        int input = setup.input;
         if (input == -1 && !closed(STDIN_FILENO)) {
             std::array<int, 2> ends{};
             EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()), 0);
@@ -55,8 +55,8 @@ public:
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        if (!setup.Folder.empty()) {
-            posix_spawn_file_actions_addchdir_np(&actions, setup.Folder.c_str());
+        if (!setup.folder.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, setup.folder.c_str());
         }
         const std::array<std::pair<int, int>, 3> descriptors = {{{STDIN_FILENO, input},
                                                                  {STDOUT_FILENO, fileno(m_out)},
@@ -76,7 +76,7 @@ public:
         }
         argv.push_back(nullptr);
         std::vector<std::string> environment;
-        for (const QString& entry : WithoutDisplay().toStringList()) {
+        for (const QString& entry : withoutDisplay().toStringList()) {
             environment.push_back(entry.toStdString());
         }
         std::vector<char*> envp;
@@ -88,7 +88,7 @@ public:
                   0)
             << program;
         posix_spawn_file_actions_destroy(&actions);
-        if (input != setup.Input) {
+        if (input != setup.input) {
             ::close(input);  // the program's end
         }
     }
@@ -97,7 +97,7 @@ public:
     SpawnedProgram& operator=(const SpawnedProgram&) = delete;
 
     ~SpawnedProgram() {
-        CloseInput();
+        closeInput();
         if (m_pid > 0 && !m_finished) {
             ::kill(m_pid, SIGKILL);  // a test that failed half-way: our own child, by its id
             ::waitpid(m_pid, nullptr, 0);
@@ -106,10 +106,10 @@ public:
         std::fclose(m_err);
     }
 
-    pid_t Pid() const { return m_pid; }
+    pid_t pid() const { return m_pid; }
 
     // False when the program stopped reading before all of it was taken.
-    bool Write(const std::string& bytes) {
+    bool write(const std::string& bytes) {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
             const ssize_t n =
@@ -122,7 +122,7 @@ public:
         return true;
     }
 
-    void CloseInput() {
+    void closeInput() {
         if (m_input != -1) {
             ::close(m_input);
             m_input = -1;
@@ -131,7 +131,7 @@ public:
 
     // Waits until the program is blocked reading its standard input, all its start-up
     // done: true then, false when it ended first (or did not get there in a minute).
-    bool WaitUntilReadingInput() const {
+    bool waitUntilReadingInput() const {
         const std::string path = "/proc/" + std::to_string(m_pid) + "/syscall";
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (std::chrono::steady_clock::now() < giveUp) {
@@ -141,7 +141,7 @@ public:
             if (number == "0" && descriptor == "0x0") {  // read(0, ...) on x86-64
                 return true;
             }
-            if (State() == 'Z') {
+            if (state() == 'Z') {
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -150,7 +150,7 @@ public:
     }
 
     // The program's address space now, in KiB.
-    long AddressSpaceKiB() const {
+    long addressSpaceKiB() const {
         std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
         for (std::string line; std::getline(status, line);) {
             if (line.starts_with("VmSize:")) {
@@ -160,30 +160,30 @@ public:
         return -1;
     }
 
-    bool LimitAddressSpace(long kib) const {
+    bool limitAddressSpace(long kib) const {
         const rlim_t bytes = static_cast<rlim_t>(kib) * 1024;
         const rlimit limit{bytes, bytes};
         return ::prlimit(m_pid, RLIMIT_AS, &limit, nullptr) == 0;
     }
 
-    CommandLineRun Finish() {
-        CloseInput();
+    CommandLineRun finish() {
+        closeInput();
         int status = 0;
         EXPECT_EQ(::waitpid(m_pid, &status, 0), m_pid);
         m_finished = true;
         EXPECT_TRUE(WIFEXITED(status)) << "the program did not end normally";
-        return {Contents(m_out), Contents(m_err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        return {contents(m_out), contents(m_err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
     }
 
 private:
-    char State() const {
+    char state() const {
         std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
         std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
         const auto end = text.rfind(')');
         return end == std::string::npos || end + 2 >= text.size() ? 'Z' : text[end + 2];
     }
 
-    static std::string Contents(std::FILE* file) {
+    static std::string contents(std::FILE* file) {
         std::string text;
         std::rewind(file);
         for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {

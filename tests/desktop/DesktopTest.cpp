@@ -28,19 +28,19 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto Patience = 20s;  // for a window or a box to appear or go
 
-void TypeText(const QString& text) {
-    RunTool(QStringLiteral("xdotool"),
+void typeText(const QString& text) {
+    runTool(QStringLiteral("xdotool"),
             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
 }
 
-void PressKeys(const QStringList& keys) {
-    RunTool(
+void pressKeys(const QStringList& keys) {
+    runTool(
         QStringLiteral("xdotool"),
         QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + keys);
 }
 
 // Asks again until `find` gives an object or the patience runs out.
-Accessible WaitFor(const std::function<Accessible()>& find) {
+Accessible waitFor(const std::function<Accessible()>& find) {
     const auto deadline = std::chrono::steady_clock::now() + Patience;
     while (std::chrono::steady_clock::now() < deadline) {
         if (Accessible found = find()) {
@@ -51,7 +51,7 @@ Accessible WaitFor(const std::function<Accessible()>& find) {
     return Accessible();
 }
 
-bool WaitUntilGone(const std::function<Accessible()>& find) {
+bool waitUntilGone(const std::function<Accessible()>& find) {
     const auto deadline = std::chrono::steady_clock::now() + Patience;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!find()) {
@@ -100,7 +100,7 @@ public:
 
     // The exit status once the program has ended by itself; nothing while it still runs or
     // when it crashed.
-    std::optional<int> WaitForEnd() {
+    std::optional<int> waitForEnd() {
         if (!m_process.waitForFinished(static_cast<int>(Patience / 1ms)) ||
             m_process.exitStatus() != QProcess::NormalExit) {
             return std::nullopt;
@@ -113,35 +113,35 @@ private:
 };
 
 // The window or box of that title, on the screen now, of the named application.
-Accessible WindowOf(const std::string& application, const std::string& title) {
-    const Accessible found = ApplicationNamed(application);
-    return found ? found.FindShowing(title) : Accessible();
+Accessible windowOf(const std::string& application, const std::string& title) {
+    const Accessible found = applicationNamed(application);
+    return found ? found.findShowing(title) : Accessible();
 }
 
 // Waits until a text field of the window has the keyboard, so that keys typed now reach it.
-bool WaitForKeyboardIn(const Accessible& window) {
-    return static_cast<bool>(WaitFor([&] {
-        return window.Find(
-            [](const Accessible& a) { return a.Role() == ATSPI_ROLE_TEXT && a.Focused(); });
+bool waitForKeyboardIn(const Accessible& window) {
+    return static_cast<bool>(waitFor([&] {
+        return window.find(
+            [](const Accessible& a) { return a.role() == ATSPI_ROLE_TEXT && a.focused(); });
     }));
 }
 
 // The worked example typed into fields 1 to 5 of the worksheet, as a user tabs from field
 // to field, once the window manager has given the worksheet the keyboard.
-void TypeWorkedExample(const Accessible& worksheet,
+void typeWorkedExample(const Accessible& worksheet,
                        const QString& fieldFive = QStringLiteral("130")) {
-    ASSERT_TRUE(WaitForKeyboardIn(worksheet)) << "the worksheet never had the keyboard";
+    ASSERT_TRUE(waitForKeyboardIn(worksheet)) << "the worksheet never had the keyboard";
     for (const QString& score : {QStringLiteral("100"), QStringLiteral("85"), QStringLiteral("115"),
                                  QStringLiteral("70")}) {
-        TypeText(score);
-        PressKeys({QStringLiteral("Tab")});
+        typeText(score);
+        pressKeys({QStringLiteral("Tab")});
     }
-    TypeText(fieldFive);
+    typeText(fieldFive);
 }
 
 // Closes the window as its title bar's close button does, once the window manager has
 // taken the window on (a window shown again is a moment later in its list).
-void CloseWithTheWindowManager(const std::string& title) {
+void closeWithTheWindowManager(const std::string& title) {
     const auto deadline = std::chrono::steady_clock::now() + Patience;
     while (std::chrono::steady_clock::now() < deadline) {
         QProcess wmctrl;
@@ -156,16 +156,16 @@ void CloseWithTheWindowManager(const std::string& title) {
 }
 
 // Presses Yes in the "Exit from program?" box.
-void ConfirmExit(const std::string& application) {
-    const Accessible confirm = WaitFor([&] { return WindowOf(application, "Confirm"); });
+void confirmExit(const std::string& application) {
+    const Accessible confirm = waitFor([&] { return windowOf(application, "Confirm"); });
     ASSERT_TRUE(confirm) << "Exit did not ask";
-    EXPECT_TRUE(confirm.Find(ATSPI_ROLE_LABEL, "Exit from program?"));
+    EXPECT_TRUE(confirm.find(ATSPI_ROLE_LABEL, "Exit from program?"));
     // The button's name carries its mnemonic marker as the toolkit spells it.
     confirm
-        .Find([](const Accessible& a) {
-            return a.Role() == ATSPI_ROLE_PUSH_BUTTON && (a.Name() == "&Yes" || a.Name() == "Yes");
+        .find([](const Accessible& a) {
+            return a.role() == ATSPI_ROLE_PUSH_BUTTON && (a.name() == "&Yes" || a.name() == "Yes");
         })
-        .Click();
+        .click();
 }
 
 class DesktopTest : public ::testing::TestWithParam<ProgramCase> {
@@ -174,17 +174,17 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         // The programs get the same locale: it must be one the C library really has.
         const GermanCLocale german;
-        ASSERT_TRUE(CLibraryUsesGermanComma()) << LocaleMissing;
+        ASSERT_TRUE(cLibraryUsesGermanComma()) << LocaleMissing;
     }
 
-    Accessible Window(const std::string& title) const { return WindowOf(GetParam().name, title); }
-    std::string EntriesPath() const {
+    Accessible window(const std::string& title) const { return windowOf(GetParam().name, title); }
+    std::string entriesPath() const {
         return m_folder.filePath(QString::fromLatin1(GetParam().entriesFile)).toStdString();
     }
-    std::string ViewerTitle() const { return std::string("Results viewer: ") + GetParam().title; }
+    std::string viewerTitle() const { return std::string("Results viewer: ") + GetParam().title; }
 
     // The program copied into the test's folder, so the entries file beside it is the test's.
-    QString OwnCopy() const {
+    QString ownCopy() const {
         const QString executable = QString::fromLatin1(GetParam().executable);
         QString copy = m_folder.filePath(QFileInfo(executable).fileName());
         if (!QFile::exists(copy)) {
@@ -198,90 +198,90 @@ protected:
 
 TEST_P(DesktopTest, GermanDeskCommasInReportsPointsInTheEntriesFileAndBothWaysOut) {
     const ProgramCase& program = GetParam();
-    const std::string report = ReadFixture(program.commaReport);
+    const std::string report = readFixture(program.commaReport);
     {
-        RunningProgram run(OwnCopy(), m_folder.path());
-        const Accessible worksheet = WaitFor([&] { return Window(program.title); });
+        RunningProgram run(ownCopy(), m_folder.path());
+        const Accessible worksheet = waitFor([&] { return window(program.title); });
         ASSERT_TRUE(worksheet) << "no worksheet titled " << program.title;
-        TypeWorkedExample(worksheet, QStringLiteral("200"));
-        worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
+        typeWorkedExample(worksheet, QStringLiteral("200"));
+        worksheet.find(ATSPI_ROLE_PUSH_BUTTON, "Compute").click();
 
-        const Accessible warning = WaitFor([&] { return Window("Warning"); });
+        const Accessible warning = waitFor([&] { return window("Warning"); });
         ASSERT_TRUE(warning) << "no range message";
-        const Accessible message = warning.Find(
-            [](const Accessible& a) { return a.Role() == ATSPI_ROLE_LABEL && !a.Name().empty(); });
-        EXPECT_NE(message.Name().find("  200,000  )\n"), std::string::npos) << message.Name();
-        PressKeys({QStringLiteral("Return")});
-        ASSERT_TRUE(WaitUntilGone([&] { return Window("Warning"); }));
-        ASSERT_TRUE(WaitForKeyboardIn(worksheet)) << "field 5 did not get the cursor back";
+        const Accessible message = warning.find(
+            [](const Accessible& a) { return a.role() == ATSPI_ROLE_LABEL && !a.name().empty(); });
+        EXPECT_NE(message.name().find("  200,000  )\n"), std::string::npos) << message.name();
+        pressKeys({QStringLiteral("Return")});
+        ASSERT_TRUE(waitUntilGone([&] { return window("Warning"); }));
+        ASSERT_TRUE(waitForKeyboardIn(worksheet)) << "field 5 did not get the cursor back";
 
-        PressKeys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
+        pressKeys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
                    QStringLiteral("BackSpace")});
-        TypeText(QStringLiteral("130"));
-        worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
-        const Accessible viewer = WaitFor([&] { return Window(ViewerTitle()); });
+        typeText(QStringLiteral("130"));
+        worksheet.find(ATSPI_ROLE_PUSH_BUTTON, "Compute").click();
+        const Accessible viewer = waitFor([&] { return window(viewerTitle()); });
         ASSERT_TRUE(viewer) << "no results viewer";
-        EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(), report);
+        EXPECT_EQ(viewer.find(ATSPI_ROLE_TEXT, "Results").text(), report);
 
-        viewer.Find(ATSPI_ROLE_PUSH_BUTTON, "Exit").Click();
-        ConfirmExit(program.name);
-        EXPECT_EQ(run.WaitForEnd(), 0) << "Exit in the viewer did not end the program";
+        viewer.find(ATSPI_ROLE_PUSH_BUTTON, "Exit").click();
+        confirmExit(program.name);
+        EXPECT_EQ(run.waitForEnd(), 0) << "Exit in the viewer did not end the program";
     }
-    EXPECT_EQ(ReadBack(EntriesPath()), "100 85 115 70 130    ");
+    EXPECT_EQ(readBack(entriesPath()), "100 85 115 70 130    ");
 
     // The next start restores the scores, which Compute takes as they stand.
-    RunningProgram run(OwnCopy(), m_folder.path());
-    const Accessible worksheet = WaitFor([&] { return Window(program.title); });
+    RunningProgram run(ownCopy(), m_folder.path());
+    const Accessible worksheet = waitFor([&] { return window(program.title); });
     ASSERT_TRUE(worksheet);
     std::vector<std::string> fieldTexts;  // the score fields, named by their labels
-    worksheet.Find([&](const Accessible& a) {
-        const std::string name = a.Name();
-        if (a.Role() == ATSPI_ROLE_TEXT &&
+    worksheet.find([&](const Accessible& a) {
+        const std::string name = a.name();
+        if (a.role() == ATSPI_ROLE_TEXT &&
             (name.ends_with(" score:") || name.ends_with(" score"))) {
-            fieldTexts.push_back(a.Text());
+            fieldTexts.push_back(a.text());
         }
         return false;  // visits every object
     });
     EXPECT_EQ(fieldTexts, (std::vector<std::string>{"100", "85", "115", "70", "130"}));
-    worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
-    const Accessible viewer = WaitFor([&] { return Window(ViewerTitle()); });
+    worksheet.find(ATSPI_ROLE_PUSH_BUTTON, "Compute").click();
+    const Accessible viewer = waitFor([&] { return window(viewerTitle()); });
     ASSERT_TRUE(viewer) << "the restored scores were not accepted";
-    EXPECT_FALSE(Window("Warning"));
-    EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(), report);
+    EXPECT_FALSE(window("Warning"));
+    EXPECT_EQ(viewer.find(ATSPI_ROLE_TEXT, "Results").text(), report);
 
     // Back to the worksheet, and the window closed by the window manager ends the program.
-    viewer.Find(ATSPI_ROLE_PUSH_BUTTON, "Return to Worksheet").Click();
-    ASSERT_TRUE(WaitUntilGone([&] { return Window(ViewerTitle()); }));
-    ASSERT_TRUE(WaitFor([&] { return Window(program.title); }));
-    CloseWithTheWindowManager(program.title);
-    EXPECT_EQ(run.WaitForEnd(), 0) << "closing the worksheet did not end the program";
+    viewer.find(ATSPI_ROLE_PUSH_BUTTON, "Return to Worksheet").click();
+    ASSERT_TRUE(waitUntilGone([&] { return window(viewerTitle()); }));
+    ASSERT_TRUE(waitFor([&] { return window(program.title); }));
+    closeWithTheWindowManager(program.title);
+    EXPECT_EQ(run.waitForEnd(), 0) << "closing the worksheet did not end the program";
 }
 
 // The keyboard alone, as a person who does not use the mouse works: Tab to Compute and
 // Return, then Return on "Return to Worksheet"; and every box has a name to be read out.
 TEST_P(DesktopTest, KeyboardAloneAndNamesForAScreenReader) {
     const ProgramCase& program = GetParam();
-    RunningProgram run(OwnCopy(), m_folder.path());
-    const Accessible worksheet = WaitFor([&] { return Window(program.title); });
+    RunningProgram run(ownCopy(), m_folder.path());
+    const Accessible worksheet = waitFor([&] { return window(program.title); });
     ASSERT_TRUE(worksheet);
-    EXPECT_EQ(worksheet.Role(), ATSPI_ROLE_FRAME);
-    EXPECT_TRUE(worksheet.Find(ATSPI_ROLE_TEXT, "User's Notes"));
-    EXPECT_TRUE(worksheet.Find(ATSPI_ROLE_TEXT, "Program description"));
-    EXPECT_TRUE(worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Clear Data"));
+    EXPECT_EQ(worksheet.role(), ATSPI_ROLE_FRAME);
+    EXPECT_TRUE(worksheet.find(ATSPI_ROLE_TEXT, "User's Notes"));
+    EXPECT_TRUE(worksheet.find(ATSPI_ROLE_TEXT, "Program description"));
+    EXPECT_TRUE(worksheet.find(ATSPI_ROLE_PUSH_BUTTON, "Clear Data"));
 
-    TypeWorkedExample(worksheet);
-    PressKeys({QStringLiteral("Tab"), QStringLiteral("Tab"),
+    typeWorkedExample(worksheet);
+    pressKeys({QStringLiteral("Tab"), QStringLiteral("Tab"),
                QStringLiteral("Return")});  // past the notes to Compute
-    const Accessible viewer = WaitFor([&] { return Window(ViewerTitle()); });
+    const Accessible viewer = waitFor([&] { return window(viewerTitle()); });
     ASSERT_TRUE(viewer) << "Return on Compute did not compute";
-    EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(), ReadFixture(program.commaReport));
+    EXPECT_EQ(viewer.find(ATSPI_ROLE_TEXT, "Results").text(), readFixture(program.commaReport));
 
-    PressKeys({QStringLiteral("Return")});
-    EXPECT_TRUE(WaitUntilGone([&] { return Window(ViewerTitle()); }))
+    pressKeys({QStringLiteral("Return")});
+    EXPECT_TRUE(waitUntilGone([&] { return window(viewerTitle()); }))
         << "Return on \"Return to Worksheet\" did not return";
-    ASSERT_TRUE(WaitFor([&] { return Window(program.title); }));
-    CloseWithTheWindowManager(program.title);
-    EXPECT_EQ(run.WaitForEnd(), 0);
+    ASSERT_TRUE(waitFor([&] { return window(program.title); }));
+    closeWithTheWindowManager(program.title);
+    EXPECT_EQ(run.waitForEnd(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,22 +306,22 @@ TEST(InstalledProgram, ComputesAndKeepsTheEntriesInTheUsersOwnFolder) {
         "TOLVANE.EXE: Confidence limits for the WAIS-III expressed as percentile ranks";
     const QString home = qEnvironmentVariable("HOME");
     RunningProgram run(installed, home);
-    const Accessible worksheet = WaitFor([&] { return WindowOf("TOLVANE", title); });
+    const Accessible worksheet = waitFor([&] { return windowOf("TOLVANE", title); });
     ASSERT_TRUE(worksheet) << "the installed program showed no worksheet";
-    TypeWorkedExample(worksheet);
-    worksheet.Find(ATSPI_ROLE_PUSH_BUTTON, "Compute").Click();
+    typeWorkedExample(worksheet);
+    worksheet.find(ATSPI_ROLE_PUSH_BUTTON, "Compute").click();
     const std::string viewerTitle = "Results viewer: " + title;
-    const Accessible viewer = WaitFor([&] { return WindowOf("TOLVANE", viewerTitle); });
+    const Accessible viewer = waitFor([&] { return windowOf("TOLVANE", viewerTitle); });
     ASSERT_TRUE(viewer) << "no report";
-    EXPECT_EQ(viewer.Find(ATSPI_ROLE_TEXT, "Results").Text(),
-              ReadFixture("tolvane_worked_example_comma.txt"));
-    viewer.Find(ATSPI_ROLE_PUSH_BUTTON, "Exit").Click();
-    ConfirmExit("TOLVANE");
-    EXPECT_EQ(run.WaitForEnd(), 0);
+    EXPECT_EQ(viewer.find(ATSPI_ROLE_TEXT, "Results").text(),
+              readFixture("tolvane_worked_example_comma.txt"));
+    viewer.find(ATSPI_ROLE_PUSH_BUTTON, "Exit").click();
+    confirmExit("TOLVANE");
+    EXPECT_EQ(run.waitForEnd(), 0);
 
     const QString folder = home + QStringLiteral("/.local/share/TOLVANE");
     const std::string entries = (folder + QStringLiteral("/TOLVANE.txt")).toStdString();
-    EXPECT_EQ(ReadBack(entries), "100 85 115 70 130    ");
+    EXPECT_EQ(readBack(entries), "100 85 115 70 130    ");
     const auto mode = [](const QString& path) {
         struct stat info {};
         return stat(path.toLocal8Bit().constData(), &info) == 0 ? (info.st_mode & 0777) : 0U;

@@ -24,13 +24,13 @@ const Combination Combinations[] = {
 using AltKeysTest = GuiFixture;
 
 TEST_F(AltKeysTest, PressNoButtonInEitherWindow) {
-    Start();
-    ComputeWorkedExample();
-    Activate(m_viewer);
-    const QString report = Results()->toPlainText();
+    start();
+    computeWorkedExample();
+    activate(m_viewer);
+    const QString report = resultsEdit()->toPlainText();
     for (const char* name :
          {"returnButton", "clearResultsButton", "saveButton", "resultsExitButton"}) {
-        auto* button = Find<QPushButton>(name);
+        auto* button = find<QPushButton>(name);
         QSignalSpy pressed(button, &QPushButton::clicked);
         for (const Combination& combination : Combinations) {
             SCOPED_TRACE(std::string(name) + ", " + combination.name);
@@ -40,17 +40,17 @@ TEST_F(AltKeysTest, PressNoButtonInEitherWindow) {
             EXPECT_TRUE(m_viewer->isVisible());
         }
     }
-    EXPECT_EQ(Results()->toPlainText(), report);
+    EXPECT_EQ(resultsEdit()->toPlainText(), report);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(terminations, 0);
     // The plain key still presses a button.
-    auto* back = Find<QPushButton>("returnButton");
+    auto* back = find<QPushButton>("returnButton");
     back->setFocus();
     QTest::keyClick(back, Qt::Key_Space);
     EXPECT_FALSE(m_viewer->isVisible());
 
-    Activate(m_worksheet);
-    auto* compute = Find<QPushButton>("computeButton");
+    activate(m_worksheet);
+    auto* compute = find<QPushButton>("computeButton");
     QSignalSpy computed(compute, &QPushButton::clicked);
     for (const Combination& combination : Combinations) {
         SCOPED_TRACE(combination.name);
@@ -61,8 +61,8 @@ TEST_F(AltKeysTest, PressNoButtonInEitherWindow) {
 }
 
 TEST_F(AltKeysTest, TypeNothingIntoAScoreFieldAndWarnOfNothing) {
-    Start();
-    QLineEdit* field = Field(2);
+    start();
+    QLineEdit* field = scoreField(2);
     field->setFocus();
     QTest::keyClicks(field, "12");
     for (const Combination& combination : Combinations) {
@@ -74,7 +74,7 @@ TEST_F(AltKeysTest, TypeNothingIntoAScoreFieldAndWarnOfNothing) {
     // The field still takes and refuses plain keys as before.
     QTest::keyClicks(field, "3 ");
     EXPECT_EQ(field->text(), QStringLiteral("123"));
-    EXPECT_EQ(prompts.Warnings().size(), 1U);
+    EXPECT_EQ(prompts.warnings().size(), 1U);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ protected:
 
     // Shows a box through `show` and, once it is up, hands it to `look`, which answers it.
     // A box that never comes up fails the test rather than hang it.
-    static void WithBox(const std::function<void()>& show,
+    static void withBox(const std::function<void()>& show,
                         const std::function<void(QMessageBox&)>& look) {
         QTimer watch;
         int ticks = 0;
@@ -68,18 +68,18 @@ TEST_F(BoxesUnderWaylandTest, EachBoxCarriesCloseAloneAndItsWholeTitle) {
         std::function<void(QtPrompts&)> show;
         QString title;
     } rows[] = {
-        {"warning", [](QtPrompts& prompts) { prompts.Warning("You have not selected any text."); },
+        {"warning", [](QtPrompts& prompts) { prompts.warning("You have not selected any text."); },
          QStringLiteral("Warning")},
         {"confirmation",
-         [](QtPrompts& prompts) { EXPECT_FALSE(prompts.Confirm("Exit from program?")); },
+         [](QtPrompts& prompts) { EXPECT_FALSE(prompts.confirm("Exit from program?")); },
          QStringLiteral("Confirm")},
-        {"error", [](QtPrompts& prompts) { prompts.ShowError("The file cannot be written"); },
+        {"error", [](QtPrompts& prompts) { prompts.showError("The file cannot be written"); },
          QApplication::applicationName()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         bool looked = false;
-        WithBox([&] { row.show(m_prompts); },
+        withBox([&] { row.show(m_prompts); },
                 [&](QMessageBox& box) {
                     looked = true;
                     // Qt draws no frame of its own around the box, which would offer minimise
@@ -123,7 +123,7 @@ TEST_F(BoxesUnderWaylandTest, ABoxKeepsItsOwnSize) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         bool looked = false;
-        WithBox([&] { m_prompts.Warning("Enter numeric data only."); },
+        withBox([&] { m_prompts.warning("Enter numeric data only."); },
                 [&](QMessageBox& box) {
                     looked = true;
                     const QSize own = box.size();

@@ -16,52 +16,52 @@ class CommaLocaleTest : public GuiFixture {
 protected:
     void SetUp() override {
         GuiFixture::SetUp();
-        ASSERT_TRUE(CLibraryUsesGermanComma()) << LocaleMissing;
+        ASSERT_TRUE(cLibraryUsesGermanComma()) << LocaleMissing;
         ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
     }
 };
 
 TEST_F(CommaLocaleTest, WorkedExampleReportUsesTheComma) {
-    Start();
-    ComputeWorkedExample();
-    EXPECT_EQ(Results()->toPlainText().toStdString(),
-              ReadFixture("tolvane_worked_example_comma.txt"));
+    start();
+    computeWorkedExample();
+    EXPECT_EQ(resultsEdit()->toPlainText().toStdString(),
+              readFixture("tolvane_worked_example_comma.txt"));
     EXPECT_TRUE(prompts.shown.empty());
 
     // A score with decimals is rounded to the whole score it shows.
-    Click("returnButton");
-    Activate(m_worksheet);
-    Click("clearButton");
-    TypeScores({"100.5", "85", "115", "70", "130"});
-    Click("computeButton");
-    EXPECT_NE(Results()->toPlainText().toStdString().find(
+    click("returnButton");
+    activate(m_worksheet);
+    click("clearButton");
+    typeScores({"100.5", "85", "115", "70", "130"});
+    click("computeButton");
+    EXPECT_NE(resultsEdit()->toPlainText().toStdString().find(
                   ":    101     (  95 to 106 )           51,33     (  35,99 to  66,47 )"),
               std::string::npos);
 }
 
 TEST_F(CommaLocaleTest, RangeMessageUsesTheComma) {
-    Start();
-    TypeScores({"155.5"});
-    Click("computeButton");
+    start();
+    typeScores({"155.5"});
+    click("computeButton");
     EXPECT_EQ(
-        prompts.Warnings(),
+        prompts.warnings(),
         std::vector<std::string>{"INPUT ERROR\r(  Verbal Comprehension Index score:  155,500  )\r"
                                  "The valid range for WAIS-III Index scores is 50 to 150 "});
-    EXPECT_EQ(Focused(), Field(1));
+    EXPECT_EQ(focused(), scoreField(1));
 }
 
 TEST_F(CommaLocaleTest, EntriesFileAndRestoredFieldsKeepThePoint) {
-    Start();
-    TypeScores({"98.5", "85", "115", "70", "130.25"});
-    Click("computeButton");
-    EXPECT_EQ(ReadBack(EntriesPath()), "98.5 85 115 70 130.25    ");
+    start();
+    typeScores({"98.5", "85", "115", "70", "130.25"});
+    click("computeButton");
+    EXPECT_EQ(readBack(entriesPath()), "98.5 85 115 70 130.25    ");
 
-    Start();  // the next run of the program
+    start();  // the next run of the program
     for (const auto& [k, text] : {std::pair{1, "98.5"}, std::pair{5, "130.25"}}) {
-        EXPECT_EQ(Field(k)->text().toStdString(), text);
+        EXPECT_EQ(scoreField(k)->text().toStdString(), text);
     }
-    Click("computeButton");  // the program accepts its own restored scores
-    EXPECT_TRUE(prompts.Warnings().empty());
+    click("computeButton");  // the program accepts its own restored scores
+    EXPECT_TRUE(prompts.warnings().empty());
     EXPECT_TRUE(m_viewer->isVisible());
 }
 

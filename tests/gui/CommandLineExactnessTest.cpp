@@ -18,7 +18,7 @@
 namespace {
 
 // The six numbers of each table row of one report, as printed.
-std::vector<std::string> ReportNumbers(const std::string& report) {
+std::vector<std::string> reportNumbers(const std::string& report) {
     static const std::regex Row(
         R"(^  [^:]+: +(\S+) +\( +(\S+) to +(\S+) \) +(\S+) +\( +(\S+) to +(\S+) \)$)");
     std::vector<std::string> numbers;
@@ -43,11 +43,11 @@ struct Case {
 class CommandLineExactnessTest : public GuiFixture {
 protected:
     // The viewer's text after the worksheet's Compute of this case, alone in the viewer.
-    std::string WorksheetReport(const Case& c, bool typed) {
-        Click("clearResultsButton");
-        Click("returnButton");
+    std::string worksheetReport(const Case& c, bool typed) {
+        click("clearResultsButton");
+        click("returnButton");
         for (std::size_t i = 0; i < c.scores.size(); ++i) {
-            QLineEdit* field = Field(static_cast<int>(i) + 1);
+            QLineEdit* field = scoreField(static_cast<int>(i) + 1);
             field->clear();
             if (typed) {
                 QTest::keyClicks(field, QString::fromStdString(c.scores[i]));
@@ -55,26 +55,26 @@ protected:
                 field->setText(QString::fromStdString(c.scores[i]));
             }
         }
-        Notes()->setPlainText(QString::fromStdString(c.notes));
-        Click("computeButton");
-        return Results()->toPlainText().toStdString();
+        notesEdit()->setPlainText(QString::fromStdString(c.notes));
+        click("computeButton");
+        return resultsEdit()->toPlainText().toStdString();
     }
 
     // The command line's one case.
-    static std::string CommandLineReport(const ScaleProfile& profile, const Case& c) {
-        const auto checked = CheckCaseScores(c.scores, profile, '.');
+    static std::string commandLineReport(const ScaleProfile& profile, const Case& c) {
+        const auto checked = checkCaseScores(c.scores, profile, '.');
         EXPECT_TRUE(std::holds_alternative<ScoreArray>(checked)) << c.name;
         if (!std::holds_alternative<ScoreArray>(checked)) {
             return {};
         }
         const ComputedResults computed =
-            ComputeIndexResults(std::get<ScoreArray>(checked), profile);
-        EXPECT_TRUE(computed.Notices.empty());
-        return ReportText(profile, computed.Results, c.notes, '.');
+            computeIndexResults(std::get<ScoreArray>(checked), profile);
+        EXPECT_TRUE(computed.notices.empty());
+        return reportText(profile, computed.results, c.notes, '.');
     }
 
     // The command line's file of these cases, as CSV: the numbers of each row after its id.
-    static std::vector<std::vector<std::string>> CommandLineRows(const ScaleProfile& profile,
+    static std::vector<std::vector<std::string>> commandLineRows(const ScaleProfile& profile,
                                                                  const std::vector<Case>& cases) {
         std::string input;
         for (const Case& c : cases) {
@@ -89,7 +89,7 @@ protected:
         std::ostringstream errors;
         const BatchSettings settings{profile, BatchFormat::Csv, NumberStyle::Rounded,
                                      '.',     "tolvane",        "cases"};
-        const bool all = ScoreBatch(
+        const bool all = scoreBatch(
             file, settings, [&](const std::string& bytes) { output += bytes; }, errors);
         std::fclose(file);
         EXPECT_TRUE(all);
@@ -110,20 +110,20 @@ protected:
         return rows;
     }
 
-    void Compare(const ScaleProfile& profile, const std::vector<Case>& cases, bool typed) {
-        Start(profile);
+    void compare(const ScaleProfile& profile, const std::vector<Case>& cases, bool typed) {
+        start(profile);
         std::vector<std::string> reports;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            reports.push_back(WorksheetReport(c, typed));
-            ASSERT_TRUE(prompts.Warnings().empty()) << prompts.Warnings().front();
-            ASSERT_EQ(reports.back(), CommandLineReport(profile, c));
+            reports.push_back(worksheetReport(c, typed));
+            ASSERT_TRUE(prompts.warnings().empty()) << prompts.warnings().front();
+            ASSERT_EQ(reports.back(), commandLineReport(profile, c));
         }
-        const std::vector<std::vector<std::string>> rows = CommandLineRows(profile, cases);
+        const std::vector<std::vector<std::string>> rows = commandLineRows(profile, cases);
         ASSERT_EQ(rows.size(), cases.size());
         for (std::size_t i = 0; i < cases.size(); ++i) {
             SCOPED_TRACE(cases[i].name);
-            const std::vector<std::string> shown = ReportNumbers(reports[i]);
+            const std::vector<std::string> shown = reportNumbers(reports[i]);
             ASSERT_EQ(shown.size(), 30U);
             ASSERT_EQ(rows[i], shown);
         }
@@ -167,8 +167,8 @@ TEST_F(CommandLineExactnessTest, TableOfCases) {
          "Jose\u0301 Mu\u0308ller, Zoe\u0308 and Rene\u0301e, \u1F10\u0300 and Vie\u0323\u0302t; "
          "Jose\u0301 Mu\u0308ller, Zoe\u0308 and Rene\u0301e."},
     };
-    Compare(TolvaneProfile(), tolvane, true);
-    Compare(MerrowinProfile(),
+    compare(tolvaneProfile(), tolvane, true);
+    compare(merrowinProfile(),
             {{"worked example", {"100", "85", "115", "70", "130"}, ""},
              {"lowest scores", {"45", "45", "50", "50", "40"}, ""},
              {"highest scores", {"155", "155", "150", "150", "160"}, ""}},
@@ -179,16 +179,16 @@ TEST_F(CommandLineExactnessTest, ThousandsOfRandomValidCases) {
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
-        SCOPED_TRACE(profile->ProgramTitle);
+    for (const ScaleProfile* profile : {&tolvaneProfile(), &merrowinProfile()}) {
+        SCOPED_TRACE(profile->programTitle);
         std::vector<Case> cases;
         for (int n = 0; n < 1500; ++n) {
             Case c{"case " + std::to_string(n), std::vector<std::string>(5), ""};
             const int decimals = n % 3;  // whole, one and two decimals
             for (std::size_t i = 0; i < c.scores.size(); ++i) {
-                const ScoreRange& range = profile->Indexes[i].Range;
+                const ScoreRange& range = profile->indexes[i].range;
                 const int scale = decimals == 0 ? 1 : decimals == 1 ? 10 : 100;
-                std::uniform_int_distribution<int> pick(range.Lower * scale, range.Upper * scale);
+                std::uniform_int_distribution<int> pick(range.lower * scale, range.upper * scale);
                 const int value = pick(random);
                 std::string text = std::to_string(value / scale);
                 if (decimals > 0) {
@@ -200,7 +200,7 @@ TEST_F(CommandLineExactnessTest, ThousandsOfRandomValidCases) {
             }
             cases.push_back(c);
         }
-        Compare(*profile, cases, false);
+        compare(*profile, cases, false);
     }
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string WithCrLf(const std::string& text) {
+std::string withCrLf(const std::string& text) {
     std::string result;
     for (char c : text) {
         if (c == '\n') {
@@ -34,33 +34,33 @@ std::string WithCrLf(const std::string& text) {
 
 // The viewer's text after two Computes of the worked example: the second report follows a
 // line of dashes, and `between` typed after the first.
-std::string TwoReports(const std::string& between = {}) {
-    const std::string one = ReadFixture("tolvane_worked_example.txt");
+std::string twoReports(const std::string& between = {}) {
+    const std::string one = readFixture("tolvane_worked_example.txt");
     return one + between + std::string(101, '-') + "\n" + one;
 }
 
 class ComputeAndViewerTest : public GuiFixture {
 protected:
-    std::string ResultsText() { return Results()->toPlainText().toStdString(); }
-    void ReturnToWorksheet() {
-        Click("returnButton");
-        Activate(m_worksheet);
+    std::string resultsText() { return resultsEdit()->toPlainText().toStdString(); }
+    void returnToWorksheet() {
+        click("returnButton");
+        activate(m_worksheet);
     }
-    void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
+    void trigger(const char* action) { find<QAction>(action)->trigger(); }
 };
 
 TEST_F(ComputeAndViewerTest, WorkedExampleShowsTheGoldenReportInBothPrograms) {
     for (const auto& [profile, fixture] :
-         {std::pair{&TolvaneProfile(), "tolvane_worked_example.txt"},
-          std::pair{&MerrowinProfile(), "merrowin_worked_example.txt"}}) {
+         {std::pair{&tolvaneProfile(), "tolvane_worked_example.txt"},
+          std::pair{&merrowinProfile(), "merrowin_worked_example.txt"}}) {
         SCOPED_TRACE(fixture);
-        Start(*profile);
-        ComputeWorkedExample();
+        start(*profile);
+        computeWorkedExample();
         EXPECT_TRUE(m_viewer->isVisible());
         EXPECT_FALSE(m_worksheet->isVisible());
         EXPECT_EQ(m_viewer->windowTitle().toStdString(),
-                  "Results viewer: " + profile->ProgramTitle);
-        EXPECT_EQ(ResultsText(), ReadFixture(fixture));
+                  "Results viewer: " + profile->programTitle);
+        EXPECT_EQ(resultsText(), readFixture(fixture));
         EXPECT_TRUE(prompts.shown.empty());
     }
 }
@@ -68,9 +68,9 @@ TEST_F(ComputeAndViewerTest, WorkedExampleShowsTheGoldenReportInBothPrograms) {
 // The fixed-pitch font must keep every report line, 101 columns at most, on one line of
 // the results box.
 TEST_F(ComputeAndViewerTest, ReportLinesFitTheResultsBoxUnwrapped) {
-    Start();
-    ComputeWorkedExample();
-    QTextDocument* document = Results()->document();
+    start();
+    computeWorkedExample();
+    QTextDocument* document = resultsEdit()->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         document->documentLayout()->blockBoundingRect(block);
         EXPECT_LE(block.layout()->lineCount(), 1) << block.text().toStdString();
@@ -80,68 +80,68 @@ TEST_F(ComputeAndViewerTest, ReportLinesFitTheResultsBoxUnwrapped) {
 // Start-up shows the worksheet alone: the viewer is made when the first report needs it,
 // once, and kept.
 TEST_F(ComputeAndViewerTest, TheViewerIsMadeAtTheFirstComputeOnly) {
-    Start(TolvaneProfile(), printer, ViewerAtOnce::No);
-    TypeScores({"100", "85", "115", "70", "abc"});  // refused: no report, no viewer
-    Click("computeButton");
+    start(tolvaneProfile(), printer, ViewerAtOnce::No);
+    typeScores({"100", "85", "115", "70", "abc"});  // refused: no report, no viewer
+    click("computeButton");
     EXPECT_FALSE(m_windows->viewerMade());
-    ComputeWorkedExample();
+    computeWorkedExample();
     ASSERT_TRUE(m_windows->viewerMade());
     m_viewer = &m_windows->viewer();
     EXPECT_TRUE(m_viewer->isVisible());
-    ReturnToWorksheet();
-    Click("computeButton");
+    returnToWorksheet();
+    click("computeButton");
     EXPECT_EQ(&m_windows->viewer(), m_viewer);  // the same viewer, kept
-    EXPECT_EQ(ResultsText(), TwoReports());
+    EXPECT_EQ(resultsText(), twoReports());
 
     // Exit, confirmed in the viewer made this way, ends the program.
     prompts.confirmAnswer = true;
-    Click("resultsExitButton");
+    click("resultsExitButton");
     EXPECT_EQ(terminations, 1);
 }
 
 TEST_F(ComputeAndViewerTest, LaterReportsFollowASeparatorUntilCleared) {
-    Start();
-    const std::string one = ReadFixture("tolvane_worked_example.txt");
-    ComputeWorkedExample();
-    ReturnToWorksheet();
-    EXPECT_EQ(Focused(), Field(5));
-    EXPECT_EQ(Field(1)->text(), QStringLiteral("100"));
-    Click("computeButton");
-    EXPECT_EQ(ResultsText(), TwoReports());
-    Click("clearResultsButton");
-    EXPECT_TRUE(Results()->toPlainText().isEmpty());
-    ReturnToWorksheet();
-    Click("computeButton");
-    EXPECT_EQ(ResultsText(), one);
+    start();
+    const std::string one = readFixture("tolvane_worked_example.txt");
+    computeWorkedExample();
+    returnToWorksheet();
+    EXPECT_EQ(focused(), scoreField(5));
+    EXPECT_EQ(scoreField(1)->text(), QStringLiteral("100"));
+    click("computeButton");
+    EXPECT_EQ(resultsText(), twoReports());
+    click("clearResultsButton");
+    EXPECT_TRUE(resultsEdit()->toPlainText().isEmpty());
+    returnToWorksheet();
+    click("computeButton");
+    EXPECT_EQ(resultsText(), one);
 }
 
 TEST_F(ComputeAndViewerTest, AReportStartsOnALineOfItsOwnAfterTheUsersText) {
-    Start();
-    ComputeWorkedExample();
-    Results()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(Results(), "checked by J.");  // no line break after it
-    ReturnToWorksheet();
-    Click("computeButton");
-    EXPECT_EQ(ResultsText(), TwoReports("checked by J.\n"));
+    start();
+    computeWorkedExample();
+    resultsEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(resultsEdit(), "checked by J.");  // no line break after it
+    returnToWorksheet();
+    click("computeButton");
+    EXPECT_EQ(resultsText(), twoReports("checked by J.\n"));
 }
 
 TEST_F(ComputeAndViewerTest, NotesAppearAsTheFieldDisplaysThem) {
-    Start();
-    Notes()->setFocus();
-    QTest::keyClicks(Notes(), "first");
-    QTest::keyClick(Notes(), Qt::Key_Return);
+    start();
+    notesEdit()->setFocus();
+    QTest::keyClicks(notesEdit(), "first");
+    QTest::keyClick(notesEdit(), Qt::Key_Return);
     const QString longLine = QString(70, QLatin1Char('w')) + " " + QString(70, QLatin1Char('v'));
-    QTest::keyClicks(Notes(), longLine);
-    QTest::keyClick(Notes(), Qt::Key_Return);  // a trailing line break adds no line
+    QTest::keyClicks(notesEdit(), longLine);
+    QTest::keyClick(notesEdit(), Qt::Key_Return);  // a trailing line break adds no line
     const std::vector<std::string> shown = m_worksheet->displayedNotesLines();
     ASSERT_GE(shown.size(), 3U);  // the long line wraps
-    ComputeWorkedExample();
-    std::string expected = "\n" + TolvaneProfile().ProgramTitle + "\n\n User's Notes: first\n";
+    computeWorkedExample();
+    std::string expected = "\n" + tolvaneProfile().programTitle + "\n\n User's Notes: first\n";
     for (std::size_t i = 1; i < shown.size(); ++i) {
         expected += std::string(15, ' ') + shown[i] + "\n";
     }
     expected += " \n THIS PROGRAM IMPLEMENTS";
-    EXPECT_TRUE(ResultsText().starts_with(expected)) << ResultsText();
+    EXPECT_TRUE(resultsText().starts_with(expected)) << resultsText();
 }
 
 // However long the notes, every line of the report keeps within its 101 columns, so that
@@ -166,69 +166,69 @@ TEST_F(ComputeAndViewerTest, NotesKeepWithinTheReportsWidth) {
         {"blanks running past a line's end", std::string(84, 'x') + std::string(30, ' ') + "end"},
         {"lines of their own", "first\n\nsecond line\n" + std::string(120, 'z')},
     };
-    Start();
+    start();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_EQ(Utf8CharacterCount(row.notes), std::min<std::size_t>(row.notes.size(), 250));
-        Click("clearResultsButton");
-        Click("returnButton");
-        Notes()->setPlainText(QString::fromStdString(row.notes));
+        ASSERT_EQ(utf8CharacterCount(row.notes), std::min<std::size_t>(row.notes.size(), 250));
+        click("clearResultsButton");
+        click("returnButton");
+        notesEdit()->setPlainText(QString::fromStdString(row.notes));
         const std::vector<std::string> shown = m_worksheet->displayedNotesLines();
-        ComputeWorkedExample();
-        const std::string report = ResultsText();
-        for (const std::string& line : ReportLinesOf(report)) {
-            EXPECT_LE(ColumnsOf(WithoutTrailingBlanks(line)), 101U) << line;
+        computeWorkedExample();
+        const std::string report = resultsText();
+        for (const std::string& line : reportLinesOf(report)) {
+            EXPECT_LE(columnsOf(withoutTrailingBlanks(line)), 101U) << line;
         }
-        const std::vector<std::string> block = NotesBlockOf(report);
+        const std::vector<std::string> block = notesBlockOf(report);
         ASSERT_EQ(block.size(), shown.size());
         std::string kept;
         for (std::size_t i = 0; i < block.size(); ++i) {
-            EXPECT_LE(ColumnsOf(block[i]), 101U) << block[i];
+            EXPECT_LE(columnsOf(block[i]), 101U) << block[i];
             const std::string heading = i == 0 ? " User's Notes: " : std::string(15, ' ');
             ASSERT_TRUE(block[i].starts_with(heading)) << block[i];
             const std::string piece = block[i].substr(heading.size());
-            EXPECT_EQ(WithoutTrailingBlanks(piece), WithoutTrailingBlanks(shown[i]));
+            EXPECT_EQ(withoutTrailingBlanks(piece), withoutTrailingBlanks(shown[i]));
             kept += piece;
         }
-        EXPECT_EQ(VisibleCharacters(kept), VisibleCharacters(row.notes));
+        EXPECT_EQ(visibleCharacters(kept), visibleCharacters(row.notes));
     }
 }
 
 // A character the rule of characters takes otherwise than the box (a hyphenation point,
 // after which the toolkit may break a line): the report keeps the lines the box shows.
 TEST_F(ComputeAndViewerTest, WhereTheBoxWrapsOtherwiseTheReportKeepsItsLines) {
-    Start();
+    start();
     const std::string notes = std::string(82, 'x') + " a\u2027bcd";
-    Notes()->setPlainText(QString::fromStdString(notes));
+    notesEdit()->setPlainText(QString::fromStdString(notes));
     const std::vector<std::string> shown = m_worksheet->displayedNotesLines();
     ASSERT_EQ(shown, (std::vector<std::string>{std::string(82, 'x') + " a\u2027", "bcd"}));
-    ASSERT_NE(NotesLines(notes, ReportNotesColumns()), shown);
-    ComputeWorkedExample();
+    ASSERT_NE(notesLines(notes, reportNotesColumns()), shown);
+    computeWorkedExample();
     EXPECT_EQ(
-        NotesBlockOf(ResultsText()),
+        notesBlockOf(resultsText()),
         (std::vector<std::string>{" User's Notes: " + shown[0], std::string(15, ' ') + "bcd"}));
 }
 
 // Ideographs take two columns of the report, however wide the box's fallback font draws
 // them: where the box's lines would not fit the report, it prints the rule's.
 TEST_F(ComputeAndViewerTest, IdeographsTakeTwoColumnsOfTheReport) {
-    Start();
+    start();
     std::string notes;
     for (int i = 0; i < 20; ++i) {
         notes += "\u65E5\u672C\u8A9E\u306E\u30E1";  // five ideographs and kana
     }
-    Notes()->setPlainText(QString::fromStdString(notes));
-    ComputeWorkedExample();
-    const std::vector<std::string> lines = NotesLines(notes, ReportNotesColumns());
+    notesEdit()->setPlainText(QString::fromStdString(notes));
+    computeWorkedExample();
+    const std::vector<std::string> lines = notesLines(notes, reportNotesColumns());
     ASSERT_EQ(lines.size(), 3U);  // 43, 43 and 14 of them
     EXPECT_EQ(
-        NotesBlockOf(ResultsText()),
+        notesBlockOf(resultsText()),
         (std::vector<std::string>{" User's Notes: " + lines[0], std::string(15, ' ') + lines[1],
                                   std::string(15, ' ') + lines[2]}));
 }
 
 TEST_F(ComputeAndViewerTest, FirstBadFieldAloneIsReportedAndFocused) {
-    Start();
+    start();
     const struct {
         const char* name;
         std::vector<std::string> scores;
@@ -248,174 +248,174 @@ TEST_F(ComputeAndViewerTest, FirstBadFieldAloneIsReportedAndFocused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prompts.shown.clear();
-        Click("clearButton");
-        TypeScores(c.scores);
-        Click("computeButton");
-        ASSERT_EQ(prompts.Warnings().size(), 1U);
-        EXPECT_TRUE(prompts.Warnings()[0].ends_with(c.ending)) << prompts.Warnings()[0];
-        EXPECT_EQ(prompts.Beeps(), 0U);  // Compute's messages come without a beep
-        EXPECT_EQ(Focused(), Field(c.field));
+        click("clearButton");
+        typeScores(c.scores);
+        click("computeButton");
+        ASSERT_EQ(prompts.warnings().size(), 1U);
+        EXPECT_TRUE(prompts.warnings()[0].ends_with(c.ending)) << prompts.warnings()[0];
+        EXPECT_EQ(prompts.beeps(), 0U);  // Compute's messages come without a beep
+        EXPECT_EQ(focused(), scoreField(c.field));
         EXPECT_TRUE(m_worksheet->isVisible());
         EXPECT_FALSE(m_viewer->isVisible());
-        EXPECT_TRUE(Results()->toPlainText().isEmpty());
-        EXPECT_FALSE(std::filesystem::exists(EntriesPath()));
+        EXPECT_TRUE(resultsEdit()->toPlainText().isEmpty());
+        EXPECT_FALSE(std::filesystem::exists(entriesPath()));
     }
 }
 
 TEST_F(ComputeAndViewerTest, SaveWritesTheTextWithCrLfAndNothingAdded) {
-    Start();
-    ComputeWorkedExample();
-    Results()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(Results(), "signed");  // the user's own edit, no final line break
-    const std::string path = Directory() + "/saved.txt";
+    start();
+    computeWorkedExample();
+    resultsEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(resultsEdit(), "signed");  // the user's own edit, no final line break
+    const std::string path = directory() + "/saved.txt";
     prompts.saveAnswer = path;
-    Click("saveButton");
-    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog),
+    click("saveButton");
+    EXPECT_EQ(prompts.textsOf(FakePrompts::Kind::SaveDialog),
               std::vector<std::string>{"results.txt | *.txt;;PDF document (*.pdf)"});
-    EXPECT_EQ(ReadBack(path), WithCrLf(ReadFixture("tolvane_worked_example.txt")) + "signed");
+    EXPECT_EQ(readBack(path), withCrLf(readFixture("tolvane_worked_example.txt")) + "signed");
 
     // The chosen name is proposed next time; an empty box saves an empty file over it.
-    Click("clearResultsButton");
-    Click("saveButton");
-    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog).back(),
+    click("clearResultsButton");
+    click("saveButton");
+    EXPECT_EQ(prompts.textsOf(FakePrompts::Kind::SaveDialog).back(),
               path + " | *.txt;;PDF document (*.pdf)");
-    EXPECT_EQ(ReadBack(path), "");
-    EXPECT_TRUE(prompts.Errors().empty());
+    EXPECT_EQ(readBack(path), "");
+    EXPECT_TRUE(prompts.errors().empty());
 }
 
 // Clinicians file reports as PDF: the pages as printed, the program's title as the
 // document's, every row readable and searchable.
 TEST_F(ComputeAndViewerTest, SaveAsPdfWritesThePrintedPages) {
-    Start();
-    ComputeWorkedExample();
-    ReturnToWorksheet();
-    Click("computeButton");  // two reports, as the viewer holds them
-    const std::string path = Directory() + "/report.PDF";
+    start();
+    computeWorkedExample();
+    returnToWorksheet();
+    click("computeButton");  // two reports, as the viewer holds them
+    const std::string path = directory() + "/report.PDF";
     prompts.saveAnswer = path;
-    Click("saveButton");
-    EXPECT_TRUE(prompts.Errors().empty());
+    click("saveButton");
+    EXPECT_TRUE(prompts.errors().empty());
     ASSERT_TRUE(std::filesystem::is_regular_file(path));
     const QString pdf = QString::fromStdString(path);
-    EXPECT_EQ(PrintedBody(PrintedPages(pdf)), WordsOfLines(TwoReports()));
-    const std::string info = RunTool(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_NE(info.find(" " + TolvaneProfile().ProgramTitle + "\n"), std::string::npos) << info;
+    EXPECT_EQ(printedBody(printedPages(pdf)), wordsOfLines(twoReports()));
+    const std::string info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_NE(info.find(" " + tolvaneProfile().programTitle + "\n"), std::string::npos) << info;
     EXPECT_TRUE(info.starts_with("Title: ")) << info;
-    const std::string fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
+    const std::string fonts = runTool(QStringLiteral("pdffonts"), {pdf});
     EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
-    EXPECT_EQ(ResultsText(), TwoReports());  // the viewer as it was
+    EXPECT_EQ(resultsText(), twoReports());  // the viewer as it was
 }
 
 TEST_F(ComputeAndViewerTest, CancelledSaveWritesNothing) {
-    Start();
-    ComputeWorkedExample();
+    start();
+    computeWorkedExample();
     prompts.saveAnswer.reset();
-    Click("saveButton");
+    click("saveButton");
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(Directory())) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory())) {
         files.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(files, std::vector<std::string>{"TOLVANE.txt"});
-    EXPECT_TRUE(prompts.Errors().empty());
+    EXPECT_TRUE(prompts.errors().empty());
 }
 
 TEST_F(ComputeAndViewerTest, FailedSaveShowsTheErrorAndKeepsTheEarlierFileAndText) {
-    Start();
-    ComputeWorkedExample();
-    const std::string path = Directory() + "/kept.txt";
+    start();
+    computeWorkedExample();
+    const std::string path = directory() + "/kept.txt";
     prompts.saveAnswer = path;
-    const QString before = Results()->toPlainText();
+    const QString before = resultsEdit()->toPlainText();
     for (const bool readOnly : {true, false}) {
         SCOPED_TRACE(readOnly ? "read-only file" : "full disk");
         prompts.shown.clear();
         std::filesystem::remove(path);
-        ReplaceFileContents(path, "earlier results", LinkAtPath::Follow);
+        replaceFileContents(path, "earlier results", LinkAtPath::Follow);
         if (readOnly) {
             std::filesystem::permissions(
                 path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-            Click("saveButton");
+            click("saveButton");
         } else {
             const FileSizeLimit fullDisk(100);
-            Click("saveButton");
+            click("saveButton");
         }
         const std::string reason = readOnly ? "Permission denied." : "File too large.";
-        EXPECT_EQ(prompts.Errors(),
+        EXPECT_EQ(prompts.errors(),
                   std::vector<std::string>{"Cannot write " + path + ": " + reason});
-        EXPECT_EQ(ReadBack(path), "earlier results");
-        EXPECT_EQ(Results()->toPlainText(), before);
+        EXPECT_EQ(readBack(path), "earlier results");
+        EXPECT_EQ(resultsEdit()->toPlainText(), before);
     }
 }
 
 TEST_F(ComputeAndViewerTest, PrintAllAndSelectionSendTheTextThenOneLineBreak) {
-    Start();
-    ComputeWorkedExample();
-    Trigger("printAllAction");
+    start();
+    computeWorkedExample();
+    trigger("printAllAction");
     ASSERT_EQ(printer.jobs.size(), 1U);
-    EXPECT_EQ(printer.jobs[0], ReadFixture("tolvane_worked_example.txt") + "\n");
+    EXPECT_EQ(printer.jobs[0], readFixture("tolvane_worked_example.txt") + "\n");
 
-    QTextCursor cursor = Results()->textCursor();
+    QTextCursor cursor = resultsEdit()->textCursor();
     cursor.setPosition(1);
     cursor.setPosition(1 + 12, QTextCursor::KeepAnchor);
-    Results()->setTextCursor(cursor);
-    Trigger("printSelectionAction");
+    resultsEdit()->setTextCursor(cursor);
+    trigger("printSelectionAction");
     ASSERT_EQ(printer.jobs.size(), 2U);
     EXPECT_EQ(printer.jobs[1], "TOLVANE.EXE:\n");
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(ComputeAndViewerTest, PrintSelectionWithoutSelectionWarnsAndPrintsNothing) {
-    Start();
-    ComputeWorkedExample();
-    Trigger("printSelectionAction");
-    EXPECT_EQ(prompts.Warnings(), std::vector<std::string>{"You have not selected any text."});
+    start();
+    computeWorkedExample();
+    trigger("printSelectionAction");
+    EXPECT_EQ(prompts.warnings(), std::vector<std::string>{"You have not selected any text."});
     EXPECT_TRUE(printer.jobs.empty());
 }
 
 TEST_F(ComputeAndViewerTest, RefusedPrintShowsTheErrorAndKeepsTheText) {
-    Start();
-    ComputeWorkedExample();
-    const QString before = Results()->toPlainText();
+    start();
+    computeWorkedExample();
+    const QString before = resultsEdit()->toPlainText();
     printer.refusal = "No default printer is set up";
-    Trigger("printAllAction");
-    EXPECT_EQ(prompts.Errors(), std::vector<std::string>{"No default printer is set up."});
-    EXPECT_EQ(Results()->toPlainText(), before);
+    trigger("printAllAction");
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{"No default printer is set up."});
+    EXPECT_EQ(resultsEdit()->toPlainText(), before);
 }
 
 TEST_F(ComputeAndViewerTest, ClosingTheViewerReturnsToTheWorksheetKeepingTheResults) {
-    Start();
-    ComputeWorkedExample();
+    start();
+    computeWorkedExample();
     QSignalSpy terminate(m_viewer, &ResultsViewer::terminateRequested);
     m_viewer->close();
     EXPECT_FALSE(m_viewer->isVisible());
     EXPECT_TRUE(m_worksheet->isVisible());
     EXPECT_EQ(terminate.count(), 0);
-    EXPECT_EQ(ResultsText(), ReadFixture("tolvane_worked_example.txt"));
+    EXPECT_EQ(resultsText(), readFixture("tolvane_worked_example.txt"));
 }
 
 TEST_F(ComputeAndViewerTest, ViewerLayoutAndExit) {
-    Start();
-    ComputeWorkedExample();
-    Activate(m_viewer);
+    start();
+    computeWorkedExample();
+    activate(m_viewer);
     EXPECT_EQ(m_viewer->centralWidget()->size(), QSize(792, 554));
-    EXPECT_EQ(Focused(), Find<QPushButton>("returnButton"));
+    EXPECT_EQ(focused(), find<QPushButton>("returnButton"));
     for (const char* next :
          {"resultsExitButton", "resultsEdit", "saveButton", "clearResultsButton", "returnButton"}) {
-        QTest::keyClick(Focused(), Qt::Key_Tab);
-        EXPECT_EQ(Focused()->objectName().toStdString(), next);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        EXPECT_EQ(focused()->objectName().toStdString(), next);
     }
-    EXPECT_EQ(Find<QMenuBar>("menuBar")->actions().at(0)->text(),
+    EXPECT_EQ(find<QMenuBar>("menuBar")->actions().at(0)->text(),
               QStringLiteral("&Printer options..."));
     EXPECT_FALSE(m_viewer->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(m_viewer->windowIcon().isNull());
 
     QSignalSpy terminate(m_viewer, &ResultsViewer::terminateRequested);
     prompts.confirmAnswer = false;
-    Click("resultsExitButton");
+    click("resultsExitButton");
     EXPECT_EQ(terminate.count(), 0);
     EXPECT_TRUE(m_viewer->isVisible());
     prompts.confirmAnswer = true;
-    Click("resultsExitButton");
+    click("resultsExitButton");
     EXPECT_EQ(terminate.count(), 1);
-    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::Confirm).size(), 2U);
+    EXPECT_EQ(prompts.textsOf(FakePrompts::Kind::Confirm).size(), 2U);
 }
 
 }  // namespace

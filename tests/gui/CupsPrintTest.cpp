@@ -45,20 +45,20 @@ protected:
     void TearDown() override {
         // A row that stopped early may have left the print service pointed elsewhere.
         qunsetenv("CUPS_SERVER");
-        TearDownQueueState();
+        tearDownQueueState();
         GuiFixture::TearDown();
     }
 
     // The queue empty, accepting and printing again.
-    void TearDownQueueState() {
-        RunTool(QStringLiteral("cancel"), {QStringLiteral("-a"), m_queue});
-        RunTool(QStringLiteral("cupsaccept"), {m_queue});
-        RunTool(QStringLiteral("cupsenable"), {m_queue});
+    void tearDownQueueState() {
+        runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), m_queue});
+        runTool(QStringLiteral("cupsaccept"), {m_queue});
+        runTool(QStringLiteral("cupsenable"), {m_queue});
     }
 
     // Each PDF file with its time of last change: cups-pdf names its output after the job's
     // title, so a new job may overwrite the file of an earlier one.
-    QMap<QString, QDateTime> PdfFiles() const {
+    QMap<QString, QDateTime> pdfFiles() const {
         QMap<QString, QDateTime> files;
         for (const QFileInfo& file :
              m_output.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
@@ -69,17 +69,17 @@ protected:
 
     // Waits for the queue to write a PDF that is new or newer than before, and returns its
     // pages.
-    std::vector<PrintedPage> NextPrintedPages(const QMap<QString, QDateTime>& before) {
+    std::vector<PrintedPage> nextPrintedPages(const QMap<QString, QDateTime>& before) {
         const QDateTime deadline = QDateTime::currentDateTime().addSecs(60);
         while (QDateTime::currentDateTime() < deadline) {
-            const QMap<QString, QDateTime> now = PdfFiles();
+            const QMap<QString, QDateTime> now = pdfFiles();
             for (auto file = now.cbegin(); file != now.cend(); ++file) {
                 if (before.value(file.key()) == file.value()) {
                     continue;
                 }
                 const QString path = m_output.filePath(file.key());
                 QTest::qWait(500);  // let it finish
-                return PrintedPages(path);
+                return printedPages(path);
             }
             QTest::qWait(200);
         }
@@ -88,12 +88,12 @@ protected:
     }
 
     // How many jobs each queue of the scheduler has had, done or not ("lpstat -W all -o").
-    static std::map<std::string, int> JobsPerQueue() {
+    static std::map<std::string, int> jobsPerQueue() {
         std::map<std::string, int> jobs;
         const std::string listing =
-            RunTool(QStringLiteral("lpstat"),
+            runTool(QStringLiteral("lpstat"),
                     {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
-        for (const std::string& line : WordsOfLines(listing)) {
+        for (const std::string& line : wordsOfLines(listing)) {
             const std::string job = line.substr(0, line.find(' '));  // "queue-17"
             ++jobs[job.substr(0, job.rfind('-'))];
         }
@@ -101,9 +101,9 @@ protected:
     }
 
     // The jobs made since `before`, by queue: the queues that gained none are left out.
-    static std::map<std::string, int> NewJobs(const std::map<std::string, int>& before) {
+    static std::map<std::string, int> newJobs(const std::map<std::string, int>& before) {
         std::map<std::string, int> added;
-        for (const auto& [queue, count] : JobsPerQueue()) {
+        for (const auto& [queue, count] : jobsPerQueue()) {
             const auto earlier = before.find(queue);
             const int gained = count - (earlier == before.end() ? 0 : earlier->second);
             if (gained != 0) {
@@ -113,14 +113,14 @@ protected:
         return added;
     }
 
-    std::map<std::string, int> OnTheQueue(int jobs) const {
+    std::map<std::string, int> onTheQueue(int jobs) const {
         return jobs == 0 ? std::map<std::string, int>{}
                          : std::map<std::string, int>{{m_queue.toStdString(), jobs}};
     }
 
     // The jobs the scheduler holds for the queue, one line each.
-    std::vector<std::string> HeldJobs() {
-        return WordsOfLines(RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), m_queue}));
+    std::vector<std::string> heldJobs() {
+        return wordsOfLines(runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), m_queue}));
     }
 
     const QString m_queue = qEnvironmentVariable("PRINT_QUEUE");
@@ -138,37 +138,37 @@ TEST_F(CupsPrintTest, RunsInAHomeOfItsOwnWhereTheQueueIsTheDefault) {
     EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/.cups/lpoptions")));
     EXPECT_TRUE(qEnvironmentVariableIsEmpty("PRINTER"));
     EXPECT_TRUE(qEnvironmentVariableIsEmpty("LPDEST"));
-    EXPECT_EQ(RunTool(QStringLiteral("lpstat"), {QStringLiteral("-d")}),
+    EXPECT_EQ(runTool(QStringLiteral("lpstat"), {QStringLiteral("-d")}),
               "system default destination: " + m_queue.toStdString() + "\n");
-    EXPECT_EQ(FindDefaultPrinter().Name, m_queue.toStdString());
+    EXPECT_EQ(findDefaultPrinter().name, m_queue.toStdString());
 }
 
 TEST_F(CupsPrintTest, PrintAllAndPrintSelectionReachThePrinter) {
-    Start(TolvaneProfile(), m_realPrinter);
-    ComputeWorkedExample();
-    const std::map<std::string, int> jobsBefore = JobsPerQueue();
+    start(tolvaneProfile(), m_realPrinter);
+    computeWorkedExample();
+    const std::map<std::string, int> jobsBefore = jobsPerQueue();
 
     // Twice in a row, as a user reprints: the second job's file replaces the first's.
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        const auto before = PdfFiles();
-        Find<QAction>("printAllAction")->trigger();
-        EXPECT_EQ(prompts.Errors(), std::vector<std::string>{});
-        const std::vector<PrintedPage> pages = NextPrintedPages(before);
-        EXPECT_EQ(PrintedBody(pages), WordsOfLines(ReadFixture("tolvane_worked_example.txt")));
+        const auto before = pdfFiles();
+        find<QAction>("printAllAction")->trigger();
+        EXPECT_EQ(prompts.errors(), std::vector<std::string>{});
+        const std::vector<PrintedPage> pages = nextPrintedPages(before);
+        EXPECT_EQ(printedBody(pages), wordsOfLines(readFixture("tolvane_worked_example.txt")));
         ASSERT_EQ(pages.size(), 1U);
-        EXPECT_EQ(pages[0].Footer.at(0), TolvaneProfile().ProgramTitle);
+        EXPECT_EQ(pages[0].footer.at(0), tolvaneProfile().programTitle);
     }
 
-    QTextCursor cursor = Results()->textCursor();
+    QTextCursor cursor = resultsEdit()->textCursor();
     cursor.setPosition(1);
     cursor.setPosition(1 + 11, QTextCursor::KeepAnchor);
-    Results()->setTextCursor(cursor);
-    const auto before = PdfFiles();
-    Find<QAction>("printSelectionAction")->trigger();
-    EXPECT_EQ(prompts.Errors(), std::vector<std::string>{});
-    EXPECT_EQ(PrintedBody(NextPrintedPages(before)), std::vector<std::string>{"TOLVANE.EXE"});
-    EXPECT_EQ(NewJobs(jobsBefore), OnTheQueue(3));
+    resultsEdit()->setTextCursor(cursor);
+    const auto before = pdfFiles();
+    find<QAction>("printSelectionAction")->trigger();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{});
+    EXPECT_EQ(printedBody(nextPrintedPages(before)), std::vector<std::string>{"TOLVANE.EXE"});
+    EXPECT_EQ(newJobs(jobsBefore), onTheQueue(3));
 }
 
 // A print service that takes connections and never answers, as a scheduler that hangs.
@@ -178,7 +178,7 @@ public:
         m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const std::string path = Path();
+        const std::string path = socketPath();
         path.copy(address.sun_path, sizeof address.sun_path - 1);
         m_listening =
             m_socket >= 0 &&
@@ -189,8 +189,8 @@ public:
     SilentPrintService& operator=(const SilentPrintService&) = delete;
     ~SilentPrintService() { ::close(m_socket); }
 
-    bool Listening() const { return m_listening; }
-    std::string Path() const {
+    bool listening() const { return m_listening; }
+    std::string socketPath() const {
         return m_folder.filePath(QStringLiteral("cups.sock")).toStdString();
     }
 
@@ -210,13 +210,13 @@ public:
     LateAnswerService(std::string scheduler, std::chrono::milliseconds lateness, Held held)
         : m_scheduler(std::move(scheduler)), m_lateness(lateness), m_held(held) {
         m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_un address = Address(Path());
+        const sockaddr_un address = socketAddress(socketPath());
         m_listening =
             m_socket >= 0 &&
             ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
             ::listen(m_socket, 16) == 0;
         if (m_listening) {
-            m_threads.emplace_back([this] { AcceptConnections(); });
+            m_threads.emplace_back([this] { acceptConnections(); });
         }
     }
     LateAnswerService(const LateAnswerService&) = delete;
@@ -237,13 +237,13 @@ public:
         ::close(m_socket);
     }
 
-    bool Listening() const { return m_listening; }
-    std::string Path() const {
+    bool listening() const { return m_listening; }
+    std::string socketPath() const {
         return m_folder.filePath(QStringLiteral("cups.sock")).toStdString();
     }
 
 private:
-    static sockaddr_un Address(const std::string& path) {
+    static sockaddr_un socketAddress(const std::string& path) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         path.copy(address.sun_path, sizeof address.sun_path - 1);
@@ -252,7 +252,7 @@ private:
 
     static constexpr int PollMilliseconds = 50;
 
-    void AcceptConnections() {
+    void acceptConnections() {
         while (!m_stop) {
             pollfd waiting{m_socket, POLLIN, 0};
             if (::poll(&waiting, 1, PollMilliseconds) <= 0) {
@@ -260,7 +260,7 @@ private:
             }
             const int client = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
             const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const sockaddr_un address = Address(m_scheduler);
+            const sockaddr_un address = socketAddress(m_scheduler);
             if (client < 0 || server < 0 ||
                 ::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
                     0) {
@@ -271,7 +271,7 @@ private:
             auto carriesDocument = std::make_shared<std::atomic<bool>>(false);
             const std::lock_guard<std::mutex> lock(m_threadsLock);
             m_threads.emplace_back([this, client, server, carriesDocument] {
-                Relay(client, server, [carriesDocument](const std::string& bytes) {
+                relay(client, server, [carriesDocument](const std::string& bytes) {
                     if (bytes.find("%PDF-") != std::string::npos) {
                         *carriesDocument = true;
                     }
@@ -280,7 +280,7 @@ private:
                 ::shutdown(server, SHUT_WR);
             });
             m_threads.emplace_back([this, client, server, carriesDocument] {
-                Relay(server, client, [this, carriesDocument](const std::string&) {
+                relay(server, client, [this, carriesDocument](const std::string&) {
                     return m_held == Held::EveryAnswer || *carriesDocument
                                ? m_lateness
                                : std::chrono::milliseconds{0};
@@ -294,7 +294,7 @@ private:
     // Passes what `from` sends on to `to`, each piece the delay that `delay` gives it after
     // it arrived, until `from` ends (and all it sent is passed on) or the service stops.
     template <typename Delay>
-    void Relay(int from, int to, const Delay& delay) {
+    void relay(int from, int to, const Delay& delay) {
         using Clock = std::chrono::steady_clock;
         std::deque<std::pair<Clock::time_point, std::string>> held;
         std::string seen;  // the last few bytes too, for a mark split between two reads
@@ -353,7 +353,7 @@ private:
 TEST_F(CupsPrintTest, LateAnswersWaitOneBoundAndNeverPrintASecondCopy) {
     using std::chrono::milliseconds;
     const std::string queue = m_queue.toStdString();
-    const std::string scheduler = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-H")});
+    const std::string scheduler = runTool(QStringLiteral("lpstat"), {QStringLiteral("-H")});
     const std::string schedulerSocket = scheduler.substr(0, scheduler.find('\n'));
     ASSERT_TRUE(schedulerSocket.starts_with("/")) << "the scheduler listens on " << scheduler;
     QTemporaryDir temporaryFolder;  // the program's TMPDIR: what it leaves there shows
@@ -367,10 +367,10 @@ TEST_F(CupsPrintTest, LateAnswersWaitOneBoundAndNeverPrintASecondCopy) {
         milliseconds atMost;  // how long the press may keep the window waiting
     };
     const Press printed{FakePrompts::Kind::Warning, "", bound};
-    const Press late{FakePrompts::Kind::Error, LateSubmissionMessage(queue) + ".", bound};
-    const Press stillLate{FakePrompts::Kind::Error, EarlierJobUnansweredMessage(queue) + ".",
+    const Press late{FakePrompts::Kind::Error, lateSubmissionMessage(queue) + ".", bound};
+    const Press stillLate{FakePrompts::Kind::Error, earlierJobUnansweredMessage(queue) + ".",
                           bound};
-    const Press queuedAfterAll{FakePrompts::Kind::Warning, EarlierJobQueuedMessage(queue), bound};
+    const Press queuedAfterAll{FakePrompts::Kind::Warning, earlierJobQueuedMessage(queue), bound};
     const struct {
         const char* name;
         milliseconds lateness;
@@ -399,16 +399,16 @@ TEST_F(CupsPrintTest, LateAnswersWaitOneBoundAndNeverPrintASecondCopy) {
          1,
          {late, stillLate, queuedAfterAll}},
     };
-    Start(TolvaneProfile(), m_realPrinter);
-    ComputeWorkedExample();
+    start(tolvaneProfile(), m_realPrinter);
+    computeWorkedExample();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::map<std::string, int> jobsBefore = JobsPerQueue();
-        const auto pdfsBefore = PdfFiles();
+        const std::map<std::string, int> jobsBefore = jobsPerQueue();
+        const auto pdfsBefore = pdfFiles();
         {
             LateAnswerService service(schedulerSocket, row.lateness, row.held);
-            ASSERT_TRUE(service.Listening());
-            qputenv("CUPS_SERVER", QByteArray::fromStdString(service.Path()));
+            ASSERT_TRUE(service.listening());
+            qputenv("CUPS_SERVER", QByteArray::fromStdString(service.socketPath()));
             qputenv("TMPDIR", temporaryFolder.path().toLocal8Bit());
             for (std::size_t i = 0; i < row.presses.size(); ++i) {
                 const Press& press = row.presses[i];
@@ -416,7 +416,7 @@ TEST_F(CupsPrintTest, LateAnswersWaitOneBoundAndNeverPrintASecondCopy) {
                 prompts.shown.clear();
                 QElapsedTimer waited;
                 waited.start();
-                Find<QAction>("printAllAction")->trigger();
+                find<QAction>("printAllAction")->trigger();
                 const auto took = milliseconds{waited.elapsed()};
                 std::cout << "[ late print ] " << row.name << ", press " << i + 1 << ": "
                           << took.count() << " ms, "
@@ -446,14 +446,14 @@ TEST_F(CupsPrintTest, LateAnswersWaitOneBoundAndNeverPrintASecondCopy) {
             qunsetenv("CUPS_SERVER");
         }
         // The queue printed what it took, once.
-        NextPrintedPages(pdfsBefore);
+        nextPrintedPages(pdfsBefore);
         QTest::qWait(1000);  // time for any further copy to arrive
-        const std::map<std::string, int> jobs = NewJobs(jobsBefore);
+        const std::map<std::string, int> jobs = newJobs(jobsBefore);
         std::cout << "[ late print ] " << row.name << ": jobs queued "
                   << (jobs.empty() ? 0 : jobs.begin()->second) << " on "
                   << (jobs.empty() ? std::string("-") : jobs.begin()->first) << "\n";
-        EXPECT_EQ(jobs, OnTheQueue(row.copies));
-        EXPECT_EQ(HeldJobs(), std::vector<std::string>{});  // each printed, none waiting
+        EXPECT_EQ(jobs, onTheQueue(row.copies));
+        EXPECT_EQ(heldJobs(), std::vector<std::string>{});  // each printed, none waiting
     }
 }
 
@@ -470,14 +470,14 @@ TEST_F(CupsPrintTest, AJobTheLibraryGaveUpOnIsSentAgainOnlyWhenAskedFor) {
     static_assert(GivesUpWithinTheBound < PrintServiceBound &&
                   PrintServiceBound < GivesUpAfterTheBound && GivesUpAfterTheBound < Lateness);
     const std::string queue = m_queue.toStdString();
-    const std::string scheduler = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-H")});
+    const std::string scheduler = runTool(QStringLiteral("lpstat"), {QStringLiteral("-H")});
     const std::string schedulerSocket = scheduler.substr(0, scheduler.find('\n'));
     ASSERT_TRUE(schedulerSocket.starts_with("/")) << "the scheduler listens on " << scheduler;
 
     using Box = std::pair<FakePrompts::Kind, std::string>;
-    const Box late{FakePrompts::Kind::Error, LateSubmissionMessage(queue) + "."};
-    const Box unanswered{FakePrompts::Kind::Error, UnansweredSubmissionMessage(queue) + "."};
-    const Box question{FakePrompts::Kind::Confirm, AnotherCopyQuestion(queue)};
+    const Box late{FakePrompts::Kind::Error, lateSubmissionMessage(queue) + "."};
+    const Box unanswered{FakePrompts::Kind::Error, unansweredSubmissionMessage(queue) + "."};
+    const Box question{FakePrompts::Kind::Confirm, anotherCopyQuestion(queue)};
     const struct {
         const char* name;
         milliseconds libraryWait;
@@ -510,17 +510,17 @@ TEST_F(CupsPrintTest, AJobTheLibraryGaveUpOnIsSentAgainOnlyWhenAskedFor) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QtTextPrinter printer(row.libraryWait);
-        Start(TolvaneProfile(), printer);
-        ComputeWorkedExample();
-        const std::map<std::string, int> jobsBefore = JobsPerQueue();
-        const auto pdfsBefore = PdfFiles();
+        start(tolvaneProfile(), printer);
+        computeWorkedExample();
+        const std::map<std::string, int> jobsBefore = jobsPerQueue();
+        const auto pdfsBefore = pdfFiles();
         {
             LateAnswerService service(schedulerSocket, Lateness,
                                       LateAnswerService::Held::SubmissionAnswer);
-            ASSERT_TRUE(service.Listening());
-            qputenv("CUPS_SERVER", QByteArray::fromStdString(service.Path()));
+            ASSERT_TRUE(service.listening());
+            qputenv("CUPS_SERVER", QByteArray::fromStdString(service.socketPath()));
             prompts.shown.clear();
-            Find<QAction>("printAllAction")->trigger();
+            find<QAction>("printAllAction")->trigger();
             ASSERT_EQ(prompts.shown.size(), 1U);
             EXPECT_EQ(prompts.shown[0].kind, row.firstPress.first);
             EXPECT_EQ(prompts.shown[0].text, row.firstPress.second);
@@ -531,7 +531,7 @@ TEST_F(CupsPrintTest, AJobTheLibraryGaveUpOnIsSentAgainOnlyWhenAskedFor) {
             for (std::size_t i = 0; i < row.laterPresses.size(); ++i) {
                 SCOPED_TRACE("press " + std::to_string(i + 2));
                 prompts.shown.clear();
-                Find<QAction>("printAllAction")->trigger();
+                find<QAction>("printAllAction")->trigger();
                 std::vector<Box> shown;
                 for (const FakePrompts::Shown& box : prompts.shown) {
                     std::cout << "[ given up ] " << row.name << ", press " << i + 2 << ": box \""
@@ -543,13 +543,13 @@ TEST_F(CupsPrintTest, AJobTheLibraryGaveUpOnIsSentAgainOnlyWhenAskedFor) {
             qunsetenv("CUPS_SERVER");
         }
         // The queue printed what it took, and nothing more.
-        NextPrintedPages(pdfsBefore);
+        nextPrintedPages(pdfsBefore);
         QTest::qWait(1000);  // time for any further copy to arrive
-        EXPECT_EQ(NewJobs(jobsBefore), OnTheQueue(row.copies));
-        for (int i = 0; i < 100 && !HeldJobs().empty(); ++i) {
+        EXPECT_EQ(newJobs(jobsBefore), onTheQueue(row.copies));
+        for (int i = 0; i < 100 && !heldJobs().empty(); ++i) {
             QTest::qWait(200);  // the copy asked for prints too
         }
-        EXPECT_EQ(HeldJobs(), std::vector<std::string>{});
+        EXPECT_EQ(heldJobs(), std::vector<std::string>{});
     }
 }
 
@@ -561,7 +561,7 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
     ASSERT_FALSE(emptyScheduler.empty())
         << "no scheduler without printers: run through print-through-cups";
     SilentPrintService silent;
-    ASSERT_TRUE(silent.Listening());
+    ASSERT_TRUE(silent.listening());
     const struct {
         const char* name;
         std::string server;        // empty: the system's scheduler
@@ -574,13 +574,13 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
          "/nonexistent/cups.sock",
          {},
          FakePrompts::Kind::Error,
-         UnreachableServiceMessage("/nonexistent/cups.sock") + ".",
+         unreachableServiceMessage("/nonexistent/cups.sock") + ".",
          0},
         {"the print service does not answer",
-         silent.Path(),
+         silent.socketPath(),
          {},
          FakePrompts::Kind::Error,
-         LateServiceMessage("nothing was printed") + ".",
+         lateServiceMessage("nothing was printed") + ".",
          0},
         {"no default printer is set",
          emptyScheduler,
@@ -592,61 +592,61 @@ TEST_F(CupsPrintTest, EachPrintFailureSaysWhatHappened) {
          {},
          {QStringLiteral("cupsreject")},
          FakePrompts::Kind::Error,
-         RefusedJobMessage(queue, "Destination \"" + queue + "\" is not accepting jobs."),
+         refusedJobMessage(queue, "Destination \"" + queue + "\" is not accepting jobs."),
          0},
         {"the printer refuses jobs for a reason its administrator gave",
          {},
          {QStringLiteral("cupsreject"), QStringLiteral("-r"),
           QStringLiteral("Out of toner until Monday")},
          FakePrompts::Kind::Error,
-         RefusedJobMessage(queue, "Out of toner until Monday") + ".",
+         refusedJobMessage(queue, "Out of toner until Monday") + ".",
          0},
         {"the printer is paused",
          {},
          {QStringLiteral("cupsdisable")},
          FakePrompts::Kind::Warning,
-         PausedPrinterMessage(queue),
+         pausedPrinterMessage(queue),
          1},
     };
-    Start(TolvaneProfile(), m_realPrinter);
-    ComputeWorkedExample();
-    const std::string report = Results()->toPlainText().toStdString();
+    start(tolvaneProfile(), m_realPrinter);
+    computeWorkedExample();
+    const std::string report = resultsEdit()->toPlainText().toStdString();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::map<std::string, int> jobsBefore = JobsPerQueue();
+        const std::map<std::string, int> jobsBefore = jobsPerQueue();
         if (row.server.empty()) {
             qunsetenv("CUPS_SERVER");
         } else {
             qputenv("CUPS_SERVER", QByteArray::fromStdString(row.server));
         }
         if (!row.queueCommand.isEmpty()) {
-            RunTool(row.queueCommand.front(), row.queueCommand.mid(1) << m_queue);
+            runTool(row.queueCommand.front(), row.queueCommand.mid(1) << m_queue);
         }
         prompts.shown.clear();
         QElapsedTimer waited;
         waited.start();
-        Find<QAction>("printAllAction")->trigger();
+        find<QAction>("printAllAction")->trigger();
         // The window waits a bounded time, not the print library's minutes.
         EXPECT_LT(waited.elapsed(), int64_t{3000} * PrintServiceBound.count());
         ASSERT_EQ(prompts.shown.size(), 1U);
         EXPECT_EQ(prompts.shown[0].kind, row.shownAs);
         EXPECT_EQ(prompts.shown[0].text, row.message);
-        EXPECT_EQ(Results()->toPlainText().toStdString(), report);
+        EXPECT_EQ(resultsEdit()->toPlainText().toStdString(), report);
         qunsetenv("CUPS_SERVER");
-        EXPECT_EQ(HeldJobs().size(), row.heldJobs);
-        EXPECT_EQ(NewJobs(jobsBefore), OnTheQueue(static_cast<int>(row.heldJobs)));
-        TearDownQueueState();
+        EXPECT_EQ(heldJobs().size(), row.heldJobs);
+        EXPECT_EQ(newJobs(jobsBefore), onTheQueue(static_cast<int>(row.heldJobs)));
+        tearDownQueueState();
 
         // Saving as PDF never asks the print service, whatever state it is in.
         if (!row.server.empty()) {
             qputenv("CUPS_SERVER", QByteArray::fromStdString(row.server));
         }
-        const std::string pdf = Directory() + "/report.pdf";
+        const std::string pdf = directory() + "/report.pdf";
         prompts.saveAnswer = pdf;
         prompts.shown.clear();
-        Click("saveButton");
-        EXPECT_EQ(prompts.Errors(), std::vector<std::string>{});
-        EXPECT_TRUE(ReadBack(pdf).value_or("").starts_with("%PDF-"));
+        click("saveButton");
+        EXPECT_EQ(prompts.errors(), std::vector<std::string>{});
+        EXPECT_TRUE(readBack(pdf).value_or("").starts_with("%PDF-"));
         qunsetenv("CUPS_SERVER");
     }
 }

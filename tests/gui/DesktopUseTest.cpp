@@ -16,7 +16,7 @@
 namespace {
 
 // WCAG 2 contrast ratio of two colours, 1 to 21.
-double ContrastRatio(const QColor& a, const QColor& b) {
+double contrastRatio(const QColor& a, const QColor& b) {
     const auto luminance = [](const QColor& c) {
         const auto channel = [](double v) {
             return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -29,7 +29,7 @@ double ContrastRatio(const QColor& a, const QColor& b) {
     return (lighter + 0.05) / (darker + 0.05);
 }
 
-QPalette DarkPalette() {
+QPalette darkPalette() {
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(53, 53, 53));
     dark.setColor(QPalette::WindowText, Qt::white);
@@ -43,7 +43,7 @@ QPalette DarkPalette() {
     return dark;
 }
 
-QPalette LightPalette() {
+QPalette lightPalette() {
     QPalette light(QColor(239, 239, 239));
     light.setColor(QPalette::Base, QColor(250, 250, 250));
     light.setColor(QPalette::Text, QColor(20, 20, 20));
@@ -57,10 +57,10 @@ protected:
         QApplication::setPalette(m_originalPalette);
     }
 
-    QPlainTextEdit* Description() { return Find<QPlainTextEdit>("descriptionBox"); }
+    QPlainTextEdit* description() { return find<QPlainTextEdit>("descriptionBox"); }
 
     // The height a box gives each line of its text, as laid out.
-    static int LineHeight(QPlainTextEdit* box) {
+    static int lineHeight(QPlainTextEdit* box) {
         const QTextBlock block = box->document()->firstBlock();
         box->document()->documentLayout()->blockBoundingRect(block);
         return static_cast<int>(std::ceil(block.layout()->lineAt(0).height()));
@@ -70,83 +70,83 @@ protected:
 };
 
 TEST_F(DesktopUseTest, ReturnAndEnterPressTheFocusedButtonButNotFromAField) {
-    Start();
-    TypeScores({"100", "85", "115", "70", "130"});
-    Field(5)->setFocus();
-    QTest::keyClick(Field(5), Qt::Key_Return);  // a score field has no default button
+    start();
+    typeScores({"100", "85", "115", "70", "130"});
+    scoreField(5)->setFocus();
+    QTest::keyClick(scoreField(5), Qt::Key_Return);  // a score field has no default button
     EXPECT_FALSE(m_viewer->isVisible());
-    EXPECT_EQ(Focused(), Field(5));
+    EXPECT_EQ(focused(), scoreField(5));
 
-    QTest::keyClick(Field(5), Qt::Key_Tab);
-    QTest::keyClick(Focused(), Qt::Key_Tab);
-    ASSERT_EQ(Focused(), Find<QPushButton>("computeButton"));
-    QTest::keyClick(Focused(), Qt::Key_Return);
+    QTest::keyClick(scoreField(5), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), find<QPushButton>("computeButton"));
+    QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_TRUE(m_viewer->isVisible());
 
-    Activate(m_viewer);
-    ASSERT_EQ(Focused(), Find<QPushButton>("returnButton"));
-    QTest::keyClick(Focused(), Qt::Key_Return);
+    activate(m_viewer);
+    ASSERT_EQ(focused(), find<QPushButton>("returnButton"));
+    QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_TRUE(m_worksheet->isVisible());
     EXPECT_FALSE(m_viewer->isVisible());
 
-    Activate(m_worksheet);
-    Find<QPushButton>("clearButton")->setFocus();
-    QTest::keyClick(Focused(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(Field(1)->text().isEmpty());
-    Find<QPushButton>("exitButton")->setFocus();
-    QTest::keyClick(Focused(), Qt::Key_Return);
-    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::Confirm),
+    activate(m_worksheet);
+    find<QPushButton>("clearButton")->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(scoreField(1)->text().isEmpty());
+    find<QPushButton>("exitButton")->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(prompts.textsOf(FakePrompts::Kind::Confirm),
               std::vector<std::string>{"Exit from program?"});
 }
 
 TEST_F(DesktopUseTest, EveryBoxIsLegibleUnderDefaultLightAndDarkPalettes) {
     for (const auto& [name, palette] :
-         {std::pair{"default", QApplication::palette()}, std::pair{"light", LightPalette()},
-          std::pair{"dark", DarkPalette()}}) {
+         {std::pair{"default", QApplication::palette()}, std::pair{"light", lightPalette()},
+          std::pair{"dark", darkPalette()}}) {
         SCOPED_TRACE(name);
         QApplication::setPalette(palette);
-        Start();
-        ComputeWorkedExample();
+        start();
+        computeWorkedExample();
         const std::vector<std::pair<QWidget*, QPalette::ColorRole>> boxes = {
-            {Results(), QPalette::Base},
-            {Description(), QPalette::Base},
-            {Notes(), QPalette::Base},
-            {Field(1), QPalette::Base},
+            {resultsEdit(), QPalette::Base},
+            {description(), QPalette::Base},
+            {notesEdit(), QPalette::Base},
+            {scoreField(1), QPalette::Base},
         };
         for (const auto& [box, background] : boxes) {
             SCOPED_TRACE(box->objectName().toStdString());
             const QPalette& colours = box->palette();
-            EXPECT_GE(ContrastRatio(colours.color(QPalette::Text), colours.color(background)), 4.5);
+            EXPECT_GE(contrastRatio(colours.color(QPalette::Text), colours.color(background)), 4.5);
         }
         // The report stays black, as printed.
-        EXPECT_EQ(Results()->palette().color(QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(resultsEdit()->palette().color(QPalette::Text), QColor(Qt::black));
     }
 }
 
 TEST_F(DesktopUseTest, UndoTakesBackTheUsersEditsButNeverAReport) {
-    Start();
-    const std::string one = ReadFixture("tolvane_worked_example.txt");
-    ComputeWorkedExample();
-    Results()->setFocus();
-    Results()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(Results(), "seen");
-    QTest::keyClick(Results(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Results()->toPlainText().toStdString(), one);
-    QTest::keyClick(Results(), Qt::Key_Z, Qt::ControlModifier);  // nothing further back
-    EXPECT_EQ(Results()->toPlainText().toStdString(), one);
+    start();
+    const std::string one = readFixture("tolvane_worked_example.txt");
+    computeWorkedExample();
+    resultsEdit()->setFocus();
+    resultsEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(resultsEdit(), "seen");
+    QTest::keyClick(resultsEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(resultsEdit()->toPlainText().toStdString(), one);
+    QTest::keyClick(resultsEdit(), Qt::Key_Z, Qt::ControlModifier);  // nothing further back
+    EXPECT_EQ(resultsEdit()->toPlainText().toStdString(), one);
 
-    Click("returnButton");
-    Activate(m_worksheet);
-    Click("computeButton");
-    Results()->setFocus();
-    QTest::keyClick(Results(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Results()->toPlainText().toStdString(), one + std::string(101, '-') + "\n" + one);
+    click("returnButton");
+    activate(m_worksheet);
+    click("computeButton");
+    resultsEdit()->setFocus();
+    QTest::keyClick(resultsEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(resultsEdit()->toPlainText().toStdString(), one + std::string(101, '-') + "\n" + one);
 }
 
 // Run also at 1.5 and 2 times scaling (QT_SCALE_FACTOR), where the font's metrics differ.
 TEST_F(DesktopUseTest, SixCharactersShowWholeInAScoreField) {
-    Start();
-    QLineEdit* field = Field(1);
+    start();
+    QLineEdit* field = scoreField(1);
     EXPECT_EQ(field->geometry(), QRect(688, 24, 56, 24));
     // The first character is the one at the left edge of the text, not one scrolled away.
     QStyleOptionFrame option;
@@ -168,21 +168,21 @@ TEST_F(DesktopUseTest, SixCharactersShowWholeInAScoreField) {
 }
 
 TEST_F(DesktopUseTest, ScreenReadersNameEveryBoxAndTheWorksheetIsAWindow) {
-    Start();
+    start();
     const auto name = [](QWidget* widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
     };
-    EXPECT_EQ(name(Notes()), QStringLiteral("User's Notes"));
-    EXPECT_EQ(name(Description()), QStringLiteral("Program description"));
-    EXPECT_EQ(name(Results()), QStringLiteral("Results"));
-    EXPECT_EQ(name(Find<QPushButton>("clearButton")), QStringLiteral("Clear Data"));
-    EXPECT_EQ(Find<QPushButton>("clearButton")->text(), QStringLiteral("Clear Data "));
-    EXPECT_EQ(name(Field(5)), QStringLiteral("Full Scale IQ score"));
+    EXPECT_EQ(name(notesEdit()), QStringLiteral("User's Notes"));
+    EXPECT_EQ(name(description()), QStringLiteral("Program description"));
+    EXPECT_EQ(name(resultsEdit()), QStringLiteral("Results"));
+    EXPECT_EQ(name(find<QPushButton>("clearButton")), QStringLiteral("Clear Data"));
+    EXPECT_EQ(find<QPushButton>("clearButton")->text(), QStringLiteral("Clear Data "));
+    EXPECT_EQ(name(scoreField(5)), QStringLiteral("Full Scale IQ score"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(m_worksheet)->role(), QAccessible::Window);
 }
 
 TEST_F(DesktopUseTest, BothWindowsCarryTheProgramsIcon) {
-    Start();
+    start();
     const QImage worksheetIcon = m_worksheet->windowIcon().pixmap(32).toImage();
     EXPECT_FALSE(worksheetIcon.isNull());
     EXPECT_EQ(worksheetIcon, m_viewer->windowIcon().pixmap(32).toImage());
@@ -191,22 +191,22 @@ TEST_F(DesktopUseTest, BothWindowsCarryTheProgramsIcon) {
 // A box shows whole lines only: its text area holds a whole number of them, at the top of
 // its text and scrolled, and the box keeps its place and size.
 TEST_F(DesktopUseTest, DescriptionAndNotesShowWholeLines) {
-    Start();
-    EXPECT_EQ(Description()->geometry(), QRect(12, 7, 768, 94));
-    Description()->verticalScrollBar()->setValue(1);
-    const int descriptionLine = LineHeight(Description());
-    EXPECT_EQ(Description()->viewport()->height() % descriptionLine, 0);
-    EXPECT_GE(Description()->viewport()->height() / descriptionLine, 5);
+    start();
+    EXPECT_EQ(description()->geometry(), QRect(12, 7, 768, 94));
+    description()->verticalScrollBar()->setValue(1);
+    const int descriptionLine = lineHeight(description());
+    EXPECT_EQ(description()->viewport()->height() % descriptionLine, 0);
+    EXPECT_GE(description()->viewport()->height() / descriptionLine, 5);
 
-    Notes()->setFocus();
-    QTest::keyClicks(Notes(), "first");
-    QTest::keyClick(Notes(), Qt::Key_Return);
-    QTest::keyClicks(Notes(), "second");
-    EXPECT_EQ(Notes()->height(), 70);
-    EXPECT_EQ(Notes()->viewport()->height() % LineHeight(Notes()), 0);
-    Field(1)->setFocus();
-    EXPECT_EQ(Notes()->geometry(), QRect(112, 110, 666, 25));
-    EXPECT_EQ(Notes()->viewport()->height(), LineHeight(Notes()));  // one whole line
+    notesEdit()->setFocus();
+    QTest::keyClicks(notesEdit(), "first");
+    QTest::keyClick(notesEdit(), Qt::Key_Return);
+    QTest::keyClicks(notesEdit(), "second");
+    EXPECT_EQ(notesEdit()->height(), 70);
+    EXPECT_EQ(notesEdit()->viewport()->height() % lineHeight(notesEdit()), 0);
+    scoreField(1)->setFocus();
+    EXPECT_EQ(notesEdit()->geometry(), QRect(112, 110, 666, 25));
+    EXPECT_EQ(notesEdit()->viewport()->height(), lineHeight(notesEdit()));  // one whole line
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ protected:
 
     // Presses the first button at `from` on `surface`, moves past the distance that starts
     // a drag, and lets go.
-    static void DragFrom(QWidget* surface, QPoint from) {
+    static void dragFrom(QWidget* surface, QPoint from) {
         const QPoint to = from + QPoint(QApplication::startDragDistance() + 10, 0);
         QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
         QTest::mouseMove(surface, to);
@@ -69,7 +69,7 @@ protected:
     }
 
     // A point of the box's viewport on the character at `position`.
-    static QPoint At(QPlainTextEdit* box, int position) {
+    static QPoint at(QPlainTextEdit* box, int position) {
         QTextCursor cursor(box->document());
         cursor.setPosition(position);
         const QRect rect = box->cursorRect(cursor);
@@ -80,7 +80,7 @@ protected:
 // Pressed anywhere from the selection's first character to the far half of its last (where
 // the toolkit's own drag would begin too).
 TEST_F(DragOutTest, TheNotesAndTheViewerOfferTheirSelectionAsACopyAlone) {
-    Start();
+    start();
     const QString notes = QStringLiteral("jilt, seen on Tuesday");
     const QString report = QStringLiteral("Scores entered\nFirst line of the report");
     const struct {
@@ -92,20 +92,20 @@ TEST_F(DragOutTest, TheNotesAndTheViewerOfferTheirSelectionAsACopyAlone) {
         std::function<QPoint(QPlainTextEdit*)> pressAt;
         QString selected;
     } rows[] = {
-        {"the notes, all of them", [this] { return Notes(); }, notes, 0, 21,
-         [](QPlainTextEdit* box) { return At(box, 1); }, notes},
+        {"the notes, all of them", [this] { return notesEdit(); }, notes, 0, 21,
+         [](QPlainTextEdit* box) { return at(box, 1); }, notes},
         {"the notes, a word, pressed on the far half of its last letter",
-         [this] { return Notes(); }, notes, 6, 10,
-         [](QPlainTextEdit* box) { return At(box, 10) - QPoint(5, 0); }, QStringLiteral("seen")},
-        {"the viewer, a line and a half", [this] { return Results(); }, report, 7, 20,
-         [](QPlainTextEdit* box) { return At(box, 8); }, QStringLiteral("entered\nFirst")},
+         [this] { return notesEdit(); }, notes, 6, 10,
+         [](QPlainTextEdit* box) { return at(box, 10) - QPoint(5, 0); }, QStringLiteral("seen")},
+        {"the viewer, a line and a half", [this] { return resultsEdit(); }, report, 7, 20,
+         [](QPlainTextEdit* box) { return at(box, 8); }, QStringLiteral("entered\nFirst")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QPlainTextEdit* box = row.box();
         m_worksheet->setVisible(box->window() == m_worksheet);
         m_viewer->setVisible(box->window() == m_viewer);
-        Activate(box->window());
+        activate(box->window());
         box->setPlainText(row.text);
         box->setFocus();
         QTextCursor selection(box->document());
@@ -114,7 +114,7 @@ TEST_F(DragOutTest, TheNotesAndTheViewerOfferTheirSelectionAsACopyAlone) {
         box->setTextCursor(selection);
 
         ChildrenMade made({box, box->viewport()});
-        DragFrom(box->viewport(), row.pressAt(box));
+        dragFrom(box->viewport(), row.pressAt(box));
         const std::vector<QDrag*> drags = made.drags();
         ASSERT_EQ(drags.size(), 1U);
         EXPECT_EQ(drags[0]->supportedActions(), Qt::DropActions(Qt::CopyAction));
@@ -127,15 +127,15 @@ TEST_F(DragOutTest, TheNotesAndTheViewerOfferTheirSelectionAsACopyAlone) {
 // A score field starts no drag, as the toolkit's fields do unless told to: pressed in its
 // selection and moved, the pointer selects, and the score stays whole.
 TEST_F(DragOutTest, AScoreFieldStartsNoDrag) {
-    Start();
+    start();
     for (const int k : {1, 5}) {
         SCOPED_TRACE(k);
-        QLineEdit* field = Field(k);
+        QLineEdit* field = scoreField(k);
         field->setText(QStringLiteral("100"));
         field->setFocus();
         field->selectAll();
         ChildrenMade made({field});
-        DragFrom(field, QPoint(field->contentsRect().left() + 5, field->height() / 2));
+        dragFrom(field, QPoint(field->contentsRect().left() + 5, field->height() / 2));
         EXPECT_TRUE(made.drags().empty());
         EXPECT_EQ(field->text(), QStringLiteral("100"));
     }

@@ -44,15 +44,15 @@ protected:
     // Creates the windows as start-up does, through the programs' own wiring, and shows the
     // worksheet. The viewer is made at once (start-up makes it at the first report) unless
     // the test asks for it not to be, so that tests may reach it before a report.
-    void Start(const ScaleProfile& profile = TolvaneProfile()) { Start(profile, printer); }
+    void start(const ScaleProfile& profile = tolvaneProfile()) { start(profile, printer); }
 
     enum class ViewerAtOnce { Yes, No };
 
-    void Start(const ScaleProfile& profile, TextPrinter& printerInUse,
+    void start(const ScaleProfile& profile, TextPrinter& printerInUse,
                ViewerAtOnce viewer = ViewerAtOnce::Yes) {
         TearDown();
         m_profile = &profile;
-        m_windows = std::make_unique<ProgramWindows>(profile, prompts, printerInUse, Directory(),
+        m_windows = std::make_unique<ProgramWindows>(profile, prompts, printerInUse, directory(),
                                                      [this] { ++terminations; });
         m_worksheet = &m_windows->worksheet();
         m_viewer = viewer == ViewerAtOnce::Yes ? &m_windows->viewer() : nullptr;
@@ -63,23 +63,23 @@ protected:
     }
 
     // Hides the worksheet and shows it again, as a return from the viewer does.
-    void Reshow() {
+    void reshow() {
         m_worksheet->hide();
         m_worksheet->show();
-        Activate(m_worksheet);
+        activate(m_worksheet);
     }
 
     // The offscreen platform activates a window again only when told to.
-    static void Activate(QWidget* window) {
+    static void activate(QWidget* window) {
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
-    std::string Directory() const { return m_dir.path().toStdString(); }
-    std::string EntriesPath() const { return Directory() + "/" + m_profile->EntriesFileName; }
+    std::string directory() const { return m_dir.path().toStdString(); }
+    std::string entriesPath() const { return directory() + "/" + m_profile->entriesFileName; }
 
     template <typename T>
-    T* Find(const char* name) {
+    T* find(const char* name) {
         T* found = m_worksheet->findChild<T*>(QLatin1String(name));
         if (found == nullptr) {
             found = m_viewer->findChild<T*>(QLatin1String(name));
@@ -88,35 +88,35 @@ protected:
         return found;
     }
 
-    QLineEdit* Field(int k) {
-        return Find<QLineEdit>(QStringLiteral("scoreField%1").arg(k).toLatin1().constData());
+    QLineEdit* scoreField(int k) {
+        return find<QLineEdit>(QStringLiteral("scoreField%1").arg(k).toLatin1().constData());
     }
-    QPlainTextEdit* Notes() { return Find<QPlainTextEdit>("notesEdit"); }
-    QPlainTextEdit* Results() { return Find<QPlainTextEdit>("resultsEdit"); }
+    QPlainTextEdit* notesEdit() { return find<QPlainTextEdit>("notesEdit"); }
+    QPlainTextEdit* resultsEdit() { return find<QPlainTextEdit>("resultsEdit"); }
 
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+    void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
 
     // Types each score into its field, as the user would, after emptying the field.
-    void TypeScores(const std::vector<std::string>& scores) {
+    void typeScores(const std::vector<std::string>& scores) {
         for (std::size_t i = 0; i < scores.size(); ++i) {
-            QLineEdit* field = Field(static_cast<int>(i) + 1);
+            QLineEdit* field = scoreField(static_cast<int>(i) + 1);
             field->clear();
             QTest::keyClicks(field, QString::fromStdString(scores[i]));
         }
     }
 
-    void ComputeWorkedExample() {
-        TypeScores({"100", "85", "115", "70", "130"});
-        Click("computeButton");
+    void computeWorkedExample() {
+        typeScores({"100", "85", "115", "70", "130"});
+        click("computeButton");
     }
 
-    QWidget* Focused() const { return QApplication::focusWidget(); }
+    QWidget* focused() const { return QApplication::focusWidget(); }
 
     FakePrompts prompts;
     FakePrinter printer;
     QTemporaryDir m_dir;
     QTimer m_modalWatch;
-    const ScaleProfile* m_profile = &TolvaneProfile();
+    const ScaleProfile* m_profile = &tolvaneProfile();
     int terminations = 0;  // the program ended, as start-up would end it
     std::unique_ptr<ProgramWindows> m_windows;
     WorksheetWindow* m_worksheet = nullptr;

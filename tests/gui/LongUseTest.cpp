@@ -11,26 +11,26 @@ class LongUseTest : public GuiFixture {};
 // A long session: 2,000 Computes alternating good and bad fields, with notes. Every good
 // one appends one whole report and nothing else; every bad one changes nothing.
 TEST_F(LongUseTest, TwoThousandComputesInOneRun) {
-    Start();
-    QTest::keyClicks(Notes(), "long session");
-    TypeScores({"100", "85", "115", "70", "130"});
-    QTextDocument* document = Results()->document();
+    start();
+    QTest::keyClicks(notesEdit(), "long session");
+    typeScores({"100", "85", "115", "70", "130"});
+    QTextDocument* document = resultsEdit()->document();
 
     const ResultArray results =
-        ComputeIndexResults({100, 85, 115, 70, 130}, TolvaneProfile()).Results;
-    const std::vector<std::string> laterReport = ResultsReportLines(
-        {TolvaneProfile(), results, "User's Notes:", {"long session"}, true, '.'});
+        computeIndexResults({100, 85, 115, 70, 130}, tolvaneProfile()).results;
+    const std::vector<std::string> laterReport = resultsReportLines(
+        {tolvaneProfile(), results, "User's Notes:", {"long session"}, true, '.'});
 
     int previousBlocks = document->blockCount();
     int growth = -1;
     for (int compute = 0; compute < 2000; ++compute) {
         const bool good = compute % 2 == 0;
-        Field(3)->setText(good ? QStringLiteral("115") : QStringLiteral("1-5"));
-        const std::size_t warningsBefore = prompts.Warnings().size();
-        Click("computeButton");
+        scoreField(3)->setText(good ? QStringLiteral("115") : QStringLiteral("1-5"));
+        const std::size_t warningsBefore = prompts.warnings().size();
+        click("computeButton");
         const int blocks = document->blockCount();
         if (!good) {
-            ASSERT_EQ(prompts.Warnings().size(), warningsBefore + 1) << compute;
+            ASSERT_EQ(prompts.warnings().size(), warningsBefore + 1) << compute;
             ASSERT_EQ(blocks, previousBlocks) << compute;
             ASSERT_TRUE(m_worksheet->isVisible()) << compute;
             continue;
@@ -50,12 +50,12 @@ TEST_F(LongUseTest, TwoThousandComputesInOneRun) {
             }
         }
         previousBlocks = blocks;
-        Click("returnButton");
+        click("returnButton");
     }
-    EXPECT_EQ(prompts.Warnings().size(), 1000U);
-    EXPECT_TRUE(prompts.Errors().empty());
-    EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("long session"));
-    EXPECT_EQ(Field(1)->text(), QStringLiteral("100"));
+    EXPECT_EQ(prompts.warnings().size(), 1000U);
+    EXPECT_TRUE(prompts.errors().empty());
+    EXPECT_EQ(notesEdit()->toPlainText(), QStringLiteral("long session"));
+    EXPECT_EQ(scoreField(1)->text(), QStringLiteral("100"));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ const QString Family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U000
 const QString EAcute = QStringLiteral("e\u0301");                                         // 2
 const QString Emoji = QString::fromUcs4(U"\U0001F600");  // one character, two UTF-16 units
 
-QString Repeated(const QString& text, qsizetype times) {
+QString repeated(const QString& text, qsizetype times) {
     QString result;
     for (qsizetype i = 0; i < times; ++i) {
         result += text;
@@ -60,21 +60,21 @@ TEST(NotesInsertion, KeepsWholeClustersWithinTheRoomAndDropsControlCharacters) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(NotesInsertion(row.incoming, row.room), row.kept);
+        EXPECT_EQ(notesInsertion(row.incoming, row.room), row.kept);
     }
 }
 
 class NotesTextEditTest : public GuiFixture {
 protected:
-    void Paste(const QString& text) {
+    void paste(const QString& text) {
         QApplication::clipboard()->setText(text);
-        QTest::keyClick(Notes(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(notesEdit(), Qt::Key_V, Qt::ControlModifier);
     }
 };
 
 TEST_F(NotesTextEditTest, ALargePasteKeepsWhatTheLimitLeaves) {
-    Start();
-    Notes()->setFocus();
+    start();
+    notesEdit()->setFocus();
     const struct {
         const char* name;
         QString typed;
@@ -85,13 +85,13 @@ TEST_F(NotesTextEditTest, ALargePasteKeepsWhatTheLimitLeaves) {
          {},
          QString(1 << 20, QLatin1Char('w')),
          QString(250, QLatin1Char('w'))},
-        {"a megabyte of lines", QStringLiteral("ab"), Repeated(QStringLiteral("line\n"), 200000),
-         QStringLiteral("ab") + Repeated(QStringLiteral("line\n"), 49) + QStringLiteral("lin")},
+        {"a megabyte of lines", QStringLiteral("ab"), repeated(QStringLiteral("line\n"), 200000),
+         QStringLiteral("ab") + repeated(QStringLiteral("line\n"), 49) + QStringLiteral("lin")},
         // The limit counts a character outside the Basic Multilingual Plane once.
-        {"200 emoji fit whole", {}, Repeated(Emoji, 200), Repeated(Emoji, 200)},
-        {"the first 250 emoji of 300", {}, Repeated(Emoji, 300), Repeated(Emoji, 250)},
-        {"emoji after typed text", QStringLiteral("ab"), Repeated(Emoji, 300),
-         QStringLiteral("ab") + Repeated(Emoji, 248)},
+        {"200 emoji fit whole", {}, repeated(Emoji, 200), repeated(Emoji, 200)},
+        {"the first 250 emoji of 300", {}, repeated(Emoji, 300), repeated(Emoji, 250)},
+        {"emoji after typed text", QStringLiteral("ab"), repeated(Emoji, 300),
+         QStringLiteral("ab") + repeated(Emoji, 248)},
         {"a family emoji at the limit left out whole", QString(246, QLatin1Char('n')),
          Family + QStringLiteral("x"), QString(246, QLatin1Char('n'))},
         {"control characters dropped", QStringLiteral("a"),
@@ -102,18 +102,18 @@ TEST_F(NotesTextEditTest, ALargePasteKeepsWhatTheLimitLeaves) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Notes()->clear();
-        QTest::keyClicks(Notes(), row.typed);
-        Paste(row.pasted);
-        EXPECT_EQ(Notes()->toPlainText().size(), row.kept.size());
-        EXPECT_EQ(Notes()->toPlainText(), row.kept);
+        notesEdit()->clear();
+        QTest::keyClicks(notesEdit(), row.typed);
+        paste(row.pasted);
+        EXPECT_EQ(notesEdit()->toPlainText().size(), row.kept.size());
+        EXPECT_EQ(notesEdit()->toPlainText(), row.kept);
     }
 
     // A paste over a selection has the selection's room as well.
-    Notes()->setPlainText(QString(250, QLatin1Char('n')));
-    Notes()->selectAll();
-    Paste(QStringLiteral("replaced"));
-    EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("replaced"));
+    notesEdit()->setPlainText(QString(250, QLatin1Char('n')));
+    notesEdit()->selectAll();
+    paste(QStringLiteral("replaced"));
+    EXPECT_EQ(notesEdit()->toPlainText(), QStringLiteral("replaced"));
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -121,8 +121,8 @@ TEST_F(NotesTextEditTest, ALargePasteKeepsWhatTheLimitLeaves) {
 // rule gives at the report's notes width, for words, numbers, punctuation, accents that
 // join their letter, tabs and runs of blanks, in named cases and in random ones.
 TEST_F(NotesTextEditTest, ShowsTheLinesTheReportPrints) {
-    Start();
-    const std::size_t columns = ReportNotesColumns();
+    start();
+    const std::size_t columns = reportNotesColumns();
     ASSERT_EQ(columns, 86U);
     std::vector<std::pair<std::string, QString>> texts = {
         {"one unbroken word", QString(250, QLatin1Char('w'))},
@@ -135,8 +135,8 @@ TEST_F(NotesTextEditTest, ShowsTheLinesTheReportPrints) {
          QString(20, QLatin1Char(' ')) + QString(80, QLatin1Char('y'))},
         {"punctuation after a blank",
          QString(84, QLatin1Char('x')) + QStringLiteral(" !? (a) \"q\"")},
-        {"decomposed accents", Repeated(QStringLiteral("Rene\u0301e Zoe\u0308 "), 12)},
-        {"tabs", Repeated(QStringLiteral("a\tbc\t"), 30)},
+        {"decomposed accents", repeated(QStringLiteral("Rene\u0301e Zoe\u0308 "), 12)},
+        {"tabs", repeated(QStringLiteral("a\tbc\t"), 30)},
         {"lines of their own", QStringLiteral("first\n\n") + QString(100, QLatin1Char('z'))},
     };
     const unsigned seed = std::random_device()();
@@ -162,28 +162,28 @@ TEST_F(NotesTextEditTest, ShowsTheLinesTheReportPrints) {
     }
     for (const auto& [name, text] : texts) {
         SCOPED_TRACE(name + ": " + text.toStdString());
-        Notes()->setPlainText(text);
+        notesEdit()->setPlainText(text);
         std::vector<std::string> printed;
         for (const std::string& line : m_worksheet->displayedNotesLines()) {
-            printed.push_back(FittedLine(line, columns));
+            printed.push_back(fittedLine(line, columns));
         }
-        ASSERT_EQ(printed, NotesLines(text.toStdString(), columns));
+        ASSERT_EQ(printed, notesLines(text.toStdString(), columns));
     }
 }
 
 // Typed characters meet the same rules: a control character an input sends is dropped, and
 // the limit takes a whole cluster from what was just typed.
 TEST_F(NotesTextEditTest, TypedTextMeetsTheSameRules) {
-    Start();
-    Notes()->setFocus();
-    QTest::keyClicks(Notes(), QStringLiteral("ab"));
-    Notes()->insertPlainText(QStringLiteral("\x1b\x01"));  // as an input method commits it
-    EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("ab"));
+    start();
+    notesEdit()->setFocus();
+    QTest::keyClicks(notesEdit(), QStringLiteral("ab"));
+    notesEdit()->insertPlainText(QStringLiteral("\x1b\x01"));  // as an input method commits it
+    EXPECT_EQ(notesEdit()->toPlainText(), QStringLiteral("ab"));
 
-    Notes()->setPlainText(QString(248, QLatin1Char('n')));
-    Notes()->moveCursor(QTextCursor::End);
-    Notes()->insertPlainText(EAcute + EAcute);  // four characters where two are left
-    EXPECT_EQ(Notes()->toPlainText(), QString(248, QLatin1Char('n')) + EAcute);
+    notesEdit()->setPlainText(QString(248, QLatin1Char('n')));
+    notesEdit()->moveCursor(QTextCursor::End);
+    notesEdit()->insertPlainText(EAcute + EAcute);  // four characters where two are left
+    EXPECT_EQ(notesEdit()->toPlainText(), QString(248, QLatin1Char('n')) + EAcute);
 }
 
 // Shift+Return is one edit, as Return is: Undo takes the line break back and nothing else.
@@ -199,16 +199,16 @@ TEST_F(NotesTextEditTest, UndoTakesBackAShiftReturnAsAReturn) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Start();
-        Notes()->setFocus();
-        QTest::keyClicks(Notes(), QStringLiteral("first"));
-        QTest::keyClick(Notes(), row.key, row.modifiers);
-        QTest::keyClicks(Notes(), QStringLiteral("second"));
-        ASSERT_EQ(Notes()->toPlainText(), QStringLiteral("first\nsecond"));
-        QTest::keyClick(Notes(), Qt::Key_Z, Qt::ControlModifier);  // the word typed after
-        QTest::keyClick(Notes(), Qt::Key_Z, Qt::ControlModifier);  // the line break
-        EXPECT_EQ(Notes()->toPlainText().toStdString(), "first");
-        EXPECT_EQ(Notes()->document()->toRawText().toStdString(), "first");
+        start();
+        notesEdit()->setFocus();
+        QTest::keyClicks(notesEdit(), QStringLiteral("first"));
+        QTest::keyClick(notesEdit(), row.key, row.modifiers);
+        QTest::keyClicks(notesEdit(), QStringLiteral("second"));
+        ASSERT_EQ(notesEdit()->toPlainText(), QStringLiteral("first\nsecond"));
+        QTest::keyClick(notesEdit(), Qt::Key_Z, Qt::ControlModifier);  // the word typed after
+        QTest::keyClick(notesEdit(), Qt::Key_Z, Qt::ControlModifier);  // the line break
+        EXPECT_EQ(notesEdit()->toPlainText().toStdString(), "first");
+        EXPECT_EQ(notesEdit()->document()->toRawText().toStdString(), "first");
     }
 }
 
@@ -264,11 +264,11 @@ TEST_F(NotesTextEditTest, LineBreaksAndDirectionalCharactersAsReturnAndTypingGiv
     QString returnsReport;  // the first row's, with Return
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Start();
-        Notes()->setFocus();
-        row.enter(Notes());
-        EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("first\nsecond"));
-        ComputeWorkedExample();
+        start();
+        notesEdit()->setFocus();
+        row.enter(notesEdit());
+        EXPECT_EQ(notesEdit()->toPlainText(), QStringLiteral("first\nsecond"));
+        computeWorkedExample();
         const QString report = QString::fromStdString(m_viewer->savedText());
         if (returnsReport.isEmpty()) {
             returnsReport = report;

@@ -44,7 +44,7 @@ const Content Contents[] = {
      true},
 };
 
-void Offer(const Content& content, QClipboard::Mode mode) {
+void offer(const Content& content, QClipboard::Mode mode) {
     QClipboard* clipboard = QApplication::clipboard();
     if (mode == QClipboard::Selection && !clipboard->supportsSelection()) {
         return;
@@ -58,7 +58,7 @@ void Offer(const Content& content, QClipboard::Mode mode) {
 
 // The drag events a drop brings, sent to the widget that takes drops; Shift held asks for a
 // move rather than a copy.
-bool Drop(QWidget* target, const QMimeData& data, Qt::DropAction* answered = nullptr,
+bool drop(QWidget* target, const QMimeData& data, Qt::DropAction* answered = nullptr,
           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPoint at(5, 5);
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
@@ -83,23 +83,23 @@ protected:
         std::function<QString()> text;
     };
 
-    std::vector<Box> Boxes() {
+    std::vector<Box> boxes() {
         std::vector<Box> boxes;
         for (const int k : {1, 5}) {
-            QLineEdit* field = Field(k);
+            QLineEdit* field = scoreField(k);
             boxes.push_back({k == 1 ? "score field 1" : "score field 5", field, field,
                              [field] { return field->text(); }});
         }
-        QPlainTextEdit* notes = Notes();
+        QPlainTextEdit* notes = notesEdit();
         boxes.push_back(
             {"notes", notes, notes->viewport(), [notes] { return notes->toPlainText(); }});
-        QPlainTextEdit* results = Results();
+        QPlainTextEdit* results = resultsEdit();
         boxes.push_back({"viewer", results, results->viewport(),
                          [this] { return QString::fromStdString(m_viewer->savedText()); }});
         return boxes;
     }
 
-    void Show(const Box& box) {
+    void show(const Box& box) {
         QWidget* window = box.widget->window();
         if (window == m_viewer) {
             m_worksheet->hide();
@@ -107,14 +107,14 @@ protected:
             m_viewer->hide();
         }
         window->show();
-        Activate(window);
+        activate(window);
         box.widget->setFocus();
     }
 };
 
 TEST_F(PasteAndDropTest, NoPasteDropOrMiddleClickEndsTheProgram) {
-    Start();
-    ComputeWorkedExample();
+    start();
+    computeWorkedExample();
     const struct {
         const char* name;
         QClipboard::Mode mode;
@@ -127,24 +127,24 @@ TEST_F(PasteAndDropTest, NoPasteDropOrMiddleClickEndsTheProgram) {
         {"middle click", QClipboard::Selection,
          [](QWidget*, QWidget* mouse) { QTest::mouseClick(mouse, Qt::MiddleButton); }},
     };
-    for (const Box& box : Boxes()) {
+    for (const Box& box : boxes()) {
         for (const Content& content : Contents) {
             for (const auto& way : ways) {
                 SCOPED_TRACE(std::string(box.name) + ", " + content.name + ", " + way.name);
-                Show(box);
+                show(box);
                 const QString before = box.text();
-                Offer(content, way.mode);
+                offer(content, way.mode);
                 way.act(box.widget, box.mouseTarget);
                 if (!content.hasText) {
                     EXPECT_EQ(box.text(), before);
                 }
             }
             SCOPED_TRACE(std::string(box.name) + ", " + content.name + ", a drop");
-            Show(box);
+            show(box);
             const QString before = box.text();
             const std::unique_ptr<QMimeData> data(content.make());
             if (data != nullptr) {
-                Drop(box.mouseTarget, *data);
+                drop(box.mouseTarget, *data);
             }
             if (!content.hasText) {
                 EXPECT_EQ(box.text(), before);
@@ -158,33 +158,34 @@ TEST_F(PasteAndDropTest, NoPasteDropOrMiddleClickEndsTheProgram) {
 // six characters at most, the notes their limit, the viewer all of it, and the viewer
 // saves, prints and copies exactly the text given.
 TEST_F(PasteAndDropTest, TheViewerKeepsAHugePasteWhole) {
-    Start();
-    ComputeWorkedExample();
-    Activate(m_viewer);
-    Results()->setFocus();
-    const QString report = Results()->toPlainText();
-    Results()->moveCursor(QTextCursor::End);
+    start();
+    computeWorkedExample();
+    activate(m_viewer);
+    resultsEdit()->setFocus();
+    const QString report = resultsEdit()->toPlainText();
+    resultsEdit()->moveCursor(QTextCursor::End);
     QApplication::clipboard()->setText(Huge + QStringLiteral("\r\nnext line"));
-    QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(resultsEdit(), Qt::Key_V, Qt::ControlModifier);
     const QString pasted = report + Huge + QStringLiteral("\nnext line");
     EXPECT_EQ(QString::fromStdString(m_viewer->savedText()),
               QString(pasted).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 
-    QTest::keyClick(Results(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Results(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(resultsEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(resultsEdit(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), pasted);
     m_viewer->printSelection();
     ASSERT_EQ(printer.jobs.size(), 1U);
     EXPECT_EQ(printer.jobs.back(), pasted.toStdString() + "\n");
     // No block the box lays out at a key holds the whole word.
-    for (QTextBlock block = Results()->document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = resultsEdit()->document()->begin(); block.isValid();
+         block = block.next()) {
         ASSERT_LE(block.length(), 1025);
     }
 }
 
 // The place in the document of a character of one long line held in pieces (a block's end
 // counts as the next one's start): the blocks' separators take places of their own.
-int DocumentPosition(const QTextDocument& document, int index) {
+int documentPosition(const QTextDocument& document, int index) {
     QTextBlock block = document.begin();
     while (block.next().isValid() && index >= block.length() - 1) {
         index -= block.length() - 1;
@@ -196,11 +197,11 @@ int DocumentPosition(const QTextDocument& document, int index) {
 // Edits inside a long line held in pieces: each changes the text exactly as it would in one
 // line, and Undo takes it back.
 TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
-    Start();
+    start();
     m_worksheet->hide();
     m_viewer->show();
-    Activate(m_viewer);
-    Results()->setFocus();
+    activate(m_viewer);
+    resultsEdit()->setFocus();
     const QString line = QStringLiteral("a") + QString(3000, QLatin1Char('w')) +
                          QString::fromUcs4(U"\U0001F600") + QString(3000, QLatin1Char('v'));
     const struct {
@@ -210,48 +211,49 @@ TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
         QString expected;
     } rows[] = {
         {"Return where a piece begins", 1024,
-         [this] { QTest::keyClick(Results(), Qt::Key_Return); },
+         [this] { QTest::keyClick(resultsEdit(), Qt::Key_Return); },
          line.left(1024) + QLatin1Char('\n') + line.mid(1024)},
-        {"Return inside a piece", 1500, [this] { QTest::keyClick(Results(), Qt::Key_Return); },
+        {"Return inside a piece", 1500, [this] { QTest::keyClick(resultsEdit(), Qt::Key_Return); },
          line.left(1500) + QLatin1Char('\n') + line.mid(1500)},
         {"Shift+Return inside a piece", 1500,
-         [this] { QTest::keyClick(Results(), Qt::Key_Return, Qt::ShiftModifier); },
+         [this] { QTest::keyClick(resultsEdit(), Qt::Key_Return, Qt::ShiftModifier); },
          line.left(1500) + QLatin1Char('\n') + line.mid(1500)},
         {"Shift+Enter on the keypad where a piece begins", 1024,
          [this] {
-             QTest::keyClick(Results(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+             QTest::keyClick(resultsEdit(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
          },
          line.left(1024) + QLatin1Char('\n') + line.mid(1024)},
         {"a line separator pasted", 1500,
          [this] {
              QApplication::clipboard()->setText(QString(QChar::LineSeparator));
-             QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
+             QTest::keyClick(resultsEdit(), Qt::Key_V, Qt::ControlModifier);
          },
          line.left(1500) + QLatin1Char('\n') + line.mid(1500)},
         {"Backspace where a piece begins", 2048,
-         [this] { QTest::keyClick(Results(), Qt::Key_Backspace); },
+         [this] { QTest::keyClick(resultsEdit(), Qt::Key_Backspace); },
          line.left(2047) + line.mid(2048)},
-        {"Delete where a piece ends", 1023, [this] { QTest::keyClick(Results(), Qt::Key_Delete); },
+        {"Delete where a piece ends", 1023,
+         [this] { QTest::keyClick(resultsEdit(), Qt::Key_Delete); },
          line.left(1023) + line.mid(1024)},
         {"Delete at a piece's end", 1024,
          [this] {
-             QTest::keyClick(Results(), Qt::Key_Left);  // the end of the piece before
-             QTest::keyClick(Results(), Qt::Key_Delete);
+             QTest::keyClick(resultsEdit(), Qt::Key_Left);  // the end of the piece before
+             QTest::keyClick(resultsEdit(), Qt::Key_Delete);
          },
          line.left(1024) + line.mid(1025)},
-        {"a letter typed", 3000, [this] { QTest::keyClick(Results(), Qt::Key_Z); },
+        {"a letter typed", 3000, [this] { QTest::keyClick(resultsEdit(), Qt::Key_Z); },
          line.left(3000) + QLatin1Char('z') + line.mid(3000)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Results()->clear();
+        resultsEdit()->clear();
         QApplication::clipboard()->setText(line);
-        QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(resultsEdit(), Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(m_viewer->savedText(), line.toStdString());
-        ASSERT_GT(Results()->document()->blockCount(), 1);
-        QTextCursor cursor(Results()->document());
-        cursor.setPosition(DocumentPosition(*Results()->document(), row.position));
-        Results()->setTextCursor(cursor);
+        ASSERT_GT(resultsEdit()->document()->blockCount(), 1);
+        QTextCursor cursor(resultsEdit()->document());
+        cursor.setPosition(documentPosition(*resultsEdit()->document(), row.position));
+        resultsEdit()->setTextCursor(cursor);
         row.edit();
         const QString saved = QString::fromStdString(m_viewer->savedText());
         const QString expected =
@@ -263,7 +265,7 @@ TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
         EXPECT_EQ(differ, saved.size())
             << "first difference at " << differ << ": " << saved.mid(differ, 8).toStdString()
             << " / " << expected.mid(differ, 8).toStdString();
-        Results()->undo();
+        resultsEdit()->undo();
         EXPECT_EQ(m_viewer->savedText(), line.toStdString());
     }
 }
@@ -273,7 +275,7 @@ TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
 // when the drop asks for a move. The viewer takes it all, as an edit there. (A real drag's
 // own request, which a synthetic drop cannot make, is in ViewerDragTest.)
 TEST_F(PasteAndDropTest, ADropFromElsewhereIsACopy) {
-    Start();
+    start();
     QMimeData data;
     const QString sent(1287, QLatin1Char('r'));
     data.setText(sent);
@@ -293,10 +295,10 @@ TEST_F(PasteAndDropTest, ADropFromElsewhereIsACopy) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        QPlainTextEdit* box = row.onTheViewer ? Results() : Notes();
+        QPlainTextEdit* box = row.onTheViewer ? resultsEdit() : notesEdit();
         box->setPlainText(QString(row.filled, QLatin1Char('n')));
         Qt::DropAction answered = Qt::IgnoreAction;
-        Drop(box->viewport(), data, &answered, row.modifiers);
+        drop(box->viewport(), data, &answered, row.modifiers);
         EXPECT_EQ(answered, Qt::CopyAction);
         const QString held =
             row.onTheViewer ? QString::fromStdString(m_viewer->savedText()) : box->toPlainText();

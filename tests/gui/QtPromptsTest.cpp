@@ -17,9 +17,9 @@
 namespace {
 
 TEST(QtPromptsBoxText, CarriageReturnAloneIsALineBreak) {
-    EXPECT_EQ(QtPrompts::BoxText("INPUT ERROR\r\rEnter numeric data only."),
+    EXPECT_EQ(QtPrompts::boxText("INPUT ERROR\r\rEnter numeric data only."),
               QStringLiteral("INPUT ERROR\n\nEnter numeric data only."));
-    EXPECT_EQ(QtPrompts::BoxText("one\r\ntwo"), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(QtPrompts::boxText("one\r\ntwo"), QStringLiteral("one\ntwo"));
 }
 
 // What a real message box showed before a button of it was pressed.
@@ -32,7 +32,7 @@ struct BoxSeen {
 
 // Shows a box through `show`, records it once it is up, and presses its button `answer`.
 template <typename Show>
-BoxSeen AnswerBox(Show&& show, QMessageBox::StandardButton answer) {
+BoxSeen answerBox(Show&& show, QMessageBox::StandardButton answer) {
     BoxSeen seen;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -55,8 +55,8 @@ BoxSeen AnswerBox(Show&& show, QMessageBox::StandardButton answer) {
 
 TEST(QtPromptsBoxes, WarningConfirmationAndErrorAsTheToolkitShowsThem) {
     QtPrompts prompts;
-    const BoxSeen warning = AnswerBox(
-        [&] { prompts.Warning("INPUT ERROR\r\rEnter numeric data only."); }, QMessageBox::Ok);
+    const BoxSeen warning = answerBox(
+        [&] { prompts.warning("INPUT ERROR\r\rEnter numeric data only."); }, QMessageBox::Ok);
     EXPECT_EQ(warning.title, QStringLiteral("Warning"));
     EXPECT_EQ(warning.text, QStringLiteral("INPUT ERROR\n\nEnter numeric data only."));
     EXPECT_EQ(warning.icon, QMessageBox::Warning);
@@ -66,7 +66,7 @@ TEST(QtPromptsBoxes, WarningConfirmationAndErrorAsTheToolkitShowsThem) {
          {std::pair{QMessageBox::Yes, true}, std::pair{QMessageBox::No, false}}) {
         bool confirmed = !expected;
         const BoxSeen confirm =
-            AnswerBox([&] { confirmed = prompts.Confirm("Exit from program?"); }, answer);
+            answerBox([&] { confirmed = prompts.confirm("Exit from program?"); }, answer);
         EXPECT_EQ(confirm.title, QStringLiteral("Confirm"));
         EXPECT_EQ(confirm.text, QStringLiteral("Exit from program?"));
         EXPECT_EQ(confirm.buttons, (QStringList{QStringLiteral("No"), QStringLiteral("Yes")}));
@@ -74,7 +74,7 @@ TEST(QtPromptsBoxes, WarningConfirmationAndErrorAsTheToolkitShowsThem) {
     }
 
     const BoxSeen error =
-        AnswerBox([&] { prompts.ShowError("Invalid numeric input"); }, QMessageBox::Ok);
+        answerBox([&] { prompts.showError("Invalid numeric input"); }, QMessageBox::Ok);
     EXPECT_EQ(error.title, QApplication::applicationName());
     EXPECT_EQ(error.text, QStringLiteral("Invalid numeric input."));
     EXPECT_EQ(error.icon, QMessageBox::Critical);
@@ -119,7 +119,7 @@ TEST(QtPromptsSaveDialog, ThePdfFilterGivesANameWithoutExtensionPdf) {
     watch.start(20);
     QtPrompts prompts;
     const std::optional<std::string> chosen =
-        prompts.ChooseSaveFileName(folder.filePath(QStringLiteral("results.txt")).toStdString(),
+        prompts.chooseSaveFileName(folder.filePath(QStringLiteral("results.txt")).toStdString(),
                                    "*.txt;;PDF document (*.pdf)");
     EXPECT_EQ(chosen, std::optional<std::string>(
                           folder.filePath(QStringLiteral("report.pdf")).toStdString()));

@@ -28,7 +28,7 @@
 
 namespace {
 
-std::string Utf8(const QString& text) {
+std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
@@ -71,16 +71,16 @@ TEST(CellClusters, EachCharacterTakesItsCells) {
         std::vector<int> cells;
         int column = 0;
         qsizetype end = 0;
-        for (const CellCluster& cluster : CellClusters(row.line)) {
-            EXPECT_EQ(cluster.Start, end);  // the characters follow each other, all of them
-            EXPECT_EQ(cluster.Column, column);
-            cells.push_back(cluster.Cells);
-            column += cluster.Cells;
-            end = cluster.Start + cluster.Length;
+        for (const CellCluster& cluster : cellClusters(row.line)) {
+            EXPECT_EQ(cluster.start, end);  // the characters follow each other, all of them
+            EXPECT_EQ(cluster.column, column);
+            cells.push_back(cluster.cells);
+            column += cluster.cells;
+            end = cluster.start + cluster.length;
         }
         EXPECT_EQ(end, row.line.size());
         EXPECT_EQ(cells, row.cells);
-        EXPECT_EQ(LineCells(row.line), column);
+        EXPECT_EQ(lineCells(row.line), column);
     }
 }
 
@@ -90,39 +90,39 @@ TEST(CellClusters, EachCharacterTakesItsCells) {
 // and on the printed page. The faces come from the packages scripts/setup installs.
 TEST(CellFaces, EveryCharacterComesFromAFaceThatHasItAndFitsItsCellsAndTheLine) {
     QPdfWriter page(QStringLiteral("/dev/null"));
-    QFont screenFont = FixedPitchFont();
+    QFont screenFont = fixedPitchFont();
     screenFont.setPointSize(9);  // the results box's
     const struct {
         const char* name;
         QFont font;
         const QPaintDevice* device;
-    } targets[] = {{"the results box", screenFont, nullptr}, {"a page", PrintFont(), &page}};
+    } targets[] = {{"the results box", screenFont, nullptr}, {"a page", printFont(), &page}};
     for (const auto& target : targets) {
         SCOPED_TRACE(target.name);
         CellFaces faces(target.font, target.device);
         int others = 0;
-        for (const ScriptSample& sample : ScriptSamples()) {
-            for (const CellCluster& cluster : CellClusters(sample.Line)) {
+        for (const ScriptSample& sample : scriptSamples()) {
+            for (const CellCluster& cluster : cellClusters(sample.line)) {
                 const QStringView text =
-                    QStringView(sample.Line).mid(cluster.Start, cluster.Length);
-                if (faces.InCellFont(text)) {
+                    QStringView(sample.line).mid(cluster.start, cluster.length);
+                if (faces.inCellFont(text)) {
                     continue;
                 }
                 ++others;
-                SCOPED_TRACE(Utf8(text.toString()));
-                const CellFace& face = faces.FaceFor(text, cluster.Cells);
-                EXPECT_TRUE(face.Covers)
+                SCOPED_TRACE(utf8(text.toString()));
+                const CellFace& face = faces.faceFor(text, cluster.cells);
+                EXPECT_TRUE(face.covers)
                     << "no face of the desktop has it: scripts/setup installs "
                        "fonts-dejavu-core, fonts-wqy-microhei and fonts-noto-color-emoji";
-                EXPECT_EQ(face.Pictures, IsEmojiCluster(text))
+                EXPECT_EQ(face.pictures, isEmojiCluster(text))
                     << "an emoji, and only one, in colour";
                 const QFontMetricsF metrics = target.device != nullptr
-                                                  ? QFontMetricsF(face.Font, target.device)
-                                                  : QFontMetricsF(face.Font);
+                                                  ? QFontMetricsF(face.font, target.device)
+                                                  : QFontMetricsF(face.font);
                 constexpr double Rounding = 0.01;
-                EXPECT_LE(face.Advance, cluster.Cells * faces.CellWidth() + Rounding);
-                EXPECT_LE(metrics.ascent(), faces.Ascent() + Rounding);
-                EXPECT_LE(metrics.descent(), faces.Descent() + Rounding);
+                EXPECT_LE(face.advance, cluster.cells * faces.cellWidth() + Rounding);
+                EXPECT_LE(metrics.ascent(), faces.ascent() + Rounding);
+                EXPECT_LE(metrics.descent(), faces.descent() + Rounding);
             }
         }
         EXPECT_GT(others, 20);  // the separate marks, the Vietnamese, the CJK and the emoji
@@ -130,7 +130,7 @@ TEST(CellFaces, EveryCharacterComesFromAFaceThatHasItAndFitsItsCellsAndTheLine) 
 }
 
 // Whether any pixel inside `area` is drawn: darker than the white paper, or coloured.
-bool HasInk(const QImage& image, const QRect& area) {
+bool hasInk(const QImage& image, const QRect& area) {
     constexpr int Dark = 200;
     const QRect inside = area.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -146,7 +146,7 @@ bool HasInk(const QImage& image, const QRect& area) {
 
 // Whether some pixel inside `area` is clearly coloured, as an emoji of a colour face is
 // and text in black is not.
-bool HasColour(const QImage& image, const QRect& area) {
+bool hasColour(const QImage& image, const QRect& area) {
     constexpr int Saturated = 80;
     constexpr int Visible = 60;
     const QRect inside = area.intersected(image.rect());
@@ -168,14 +168,14 @@ using ViewerCellsTest = GuiFixture;
 // its cells: no mark in the blank after a name, both cells of a wide character drawn, the
 // emoji in colour, nothing after the line's last cell.
 TEST_F(ViewerCellsTest, EachCharacterTakesItsCellsAndTheColumnsAfterItStayAligned) {
-    Start();
+    start();
     QStringList notes;
-    for (const ScriptSample& sample : ScriptSamples()) {
-        notes << sample.Line;
+    for (const ScriptSample& sample : scriptSamples()) {
+        notes << sample.line;
     }
-    Notes()->setPlainText(notes.join(QLatin1Char('\n')));
-    ComputeWorkedExample();
-    QPlainTextEdit* results = Results();
+    notesEdit()->setPlainText(notes.join(QLatin1Char('\n')));
+    computeWorkedExample();
+    QPlainTextEdit* results = resultsEdit();
     results->verticalScrollBar()->setValue(0);  // the notes stand near the top
     QApplication::processEvents();
     const QImage shown =
@@ -183,15 +183,15 @@ TEST_F(ViewerCellsTest, EachCharacterTakesItsCellsAndTheColumnsAfterItStayAligne
     const qreal cellWidth = QFontMetricsF(results->font()).horizontalAdvance(QLatin1Char('M'));
     ASSERT_EQ(cellWidth, std::round(cellWidth)) << "whole-pixel cells";
     const int cell = static_cast<int>(cellWidth);
-    for (const ScriptSample& sample : ScriptSamples()) {
-        SCOPED_TRACE(sample.Name);
+    for (const ScriptSample& sample : scriptSamples()) {
+        SCOPED_TRACE(sample.name);
         QTextBlock block = results->document()->firstBlock();
-        while (block.isValid() && !block.text().endsWith(sample.Line)) {
+        while (block.isValid() && !block.text().endsWith(sample.line)) {
             block = block.next();
         }
         ASSERT_TRUE(block.isValid()) << "the notes line is not in the report";
         const QString line = block.text();
-        const qsizetype notesStart = line.size() - sample.Line.size();
+        const qsizetype notesStart = line.size() - sample.line.size();
         const auto cursorAt = [&](qsizetype position) {
             QTextCursor cursor(block);
             cursor.setPosition(block.position() + static_cast<int>(position));
@@ -199,48 +199,48 @@ TEST_F(ViewerCellsTest, EachCharacterTakesItsCellsAndTheColumnsAfterItStayAligne
         };
         const QRect lineStart = cursorAt(0);
         const int left = lineStart.x();
-        for (const CellCluster& cluster : CellClusters(line)) {
-            const QString text = line.mid(cluster.Start, cluster.Length);
-            SCOPED_TRACE(Utf8(text));
-            EXPECT_EQ(cursorAt(cluster.Start).x() - left, cluster.Column * cell);
-            if (cluster.Start < notesStart) {
+        for (const CellCluster& cluster : cellClusters(line)) {
+            const QString text = line.mid(cluster.start, cluster.length);
+            SCOPED_TRACE(utf8(text));
+            EXPECT_EQ(cursorAt(cluster.start).x() - left, cluster.column * cell);
+            if (cluster.start < notesStart) {
                 continue;  // the caption or the blanks before the notes
             }
-            const QRect cells(left + cluster.Column * cell, lineStart.y(), cluster.Cells * cell,
+            const QRect cells(left + cluster.column * cell, lineStart.y(), cluster.cells * cell,
                               lineStart.height());
             if (text == QStringLiteral(" ")) {
                 // The edges of a cell may hold a neighbour's serif or smoothing; a mark
                 // that went astray stands in its middle.
-                EXPECT_FALSE(HasInk(shown, cells.adjusted(2, 0, -2, 0)))
-                    << "the blank at column " << cluster.Column;
+                EXPECT_FALSE(hasInk(shown, cells.adjusted(2, 0, -2, 0)))
+                    << "the blank at column " << cluster.column;
                 continue;
             }
-            if (cluster.Cells > 0) {
-                EXPECT_TRUE(HasInk(shown, cells));
+            if (cluster.cells > 0) {
+                EXPECT_TRUE(hasInk(shown, cells));
             }
-            if (IsEmojiCluster(text)) {
-                EXPECT_TRUE(HasColour(shown, cells));
+            if (isEmojiCluster(text)) {
+                EXPECT_TRUE(hasColour(shown, cells));
             }
         }
-        const int end = left + LineCells(line) * cell;
-        EXPECT_FALSE(HasInk(
+        const int end = left + lineCells(line) * cell;
+        EXPECT_FALSE(hasInk(
             shown, QRect(end + 1, lineStart.y(), shown.width() - end - 1, lineStart.height())));
     }
 }
 
 // A word that pdftotext found: its text, where its box starts and its vertical middle.
 struct PageWord {
-    QString Text;
-    double Left = 0;
-    double Top = 0;
-    double Bottom = 0;
+    QString text;
+    double left = 0;
+    double top = 0;
+    double bottom = 0;
 };
 
 // The words of the page's lines, a list for each line from the top; a word is parted where
 // the face changes.
-std::vector<std::vector<PageWord>> PageLines(const QString& pdf) {
+std::vector<std::vector<PageWord>> wordsByLine(const QString& pdf) {
     const std::string boxes =
-        RunTool(QStringLiteral("pdftotext"),
+        runTool(QStringLiteral("pdftotext"),
                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
                  QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     const std::regex wordPattern(
@@ -252,7 +252,7 @@ std::vector<std::vector<PageWord>> PageLines(const QString& pdf) {
                                  std::stod((*found)[1].str()), std::stod((*found)[2].str()),
                                  std::stod((*found)[3].str())});
     }
-    const auto middle = [](const PageWord& word) { return (word.Top + word.Bottom) / 2; };
+    const auto middle = [](const PageWord& word) { return (word.top + word.bottom) / 2; };
     std::stable_sort(words.begin(), words.end(),
                      [&](const PageWord& a, const PageWord& b) { return middle(a) < middle(b); });
     constexpr double SameLine = 3;  // points: the faces' boxes differ, the lines 9 apart
@@ -265,7 +265,7 @@ std::vector<std::vector<PageWord>> PageLines(const QString& pdf) {
     }
     for (std::vector<PageWord>& line : lines) {
         std::stable_sort(line.begin(), line.end(),
-                         [](const PageWord& a, const PageWord& b) { return a.Left < b.Left; });
+                         [](const PageWord& a, const PageWord& b) { return a.left < b.left; });
     }
     return lines;
 }
@@ -279,70 +279,70 @@ TEST(TextAsPdf, EachCharacterTakesItsCellsOnThePage) {
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("cells.pdf"));
     QStringList lines;
-    for (const ScriptSample& sample : ScriptSamples()) {
-        lines << sample.Line;
+    for (const ScriptSample& sample : scriptSamples()) {
+        lines << sample.line;
     }
     const PaperSize a4{"iso_a4_210x297mm", 210, 297};
-    const QPageLayout layout = DocumentPageLayout(a4);
+    const QPageLayout layout = documentPageLayout(a4);
     QPdfWriter writer(QStringLiteral("/dev/null"));
-    const double cell = QFontMetricsF(PrintFont(), &writer).horizontalAdvance(QLatin1Char('M')) *
+    const double cell = QFontMetricsF(printFont(), &writer).horizontalAdvance(QLatin1Char('M')) *
                         72 / writer.resolution();
     // Lines as wide as the page, a wide character at the edge: one that would straddle the
     // margin goes on to the next line, one that fits ends at the margin.
     const int columns = static_cast<int>(layout.paintRect(QPageLayout::Point).width() / cell);
     lines << QString(columns - 1, QLatin1Char('x')) + QStringLiteral("\U0001F600y")
           << QString(columns - 2, QLatin1Char('w')) + QStringLiteral("\u738B\U0001F600");
-    ReplaceFileContents(pdf.toStdString(),
-                        TextAsPdf(Utf8(lines.join(QLatin1Char('\n')) + QLatin1Char('\n')),
-                                  TolvaneProfile().ProgramTitle, layout),
+    replaceFileContents(pdf.toStdString(),
+                        textAsPdf(utf8(lines.join(QLatin1Char('\n')) + QLatin1Char('\n')),
+                                  tolvaneProfile().programTitle, layout),
                         LinkAtPath::Follow);
 
     constexpr double PointsPerMm = 72 / 25.4;
     const double margin = 15 * PointsPerMm;
 
-    const std::vector<std::vector<PageWord>> pageLines = PageLines(pdf);
-    ASSERT_GE(pageLines.size(), ScriptSamples().size());
+    const std::vector<std::vector<PageWord>> pageLines = wordsByLine(pdf);
+    ASSERT_GE(pageLines.size(), scriptSamples().size());
     const QString plain =
-        QString::fromStdString(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
-    for (std::size_t i = 0; i < ScriptSamples().size(); ++i) {
-        const ScriptSample& sample = ScriptSamples()[i];
-        SCOPED_TRACE(sample.Name);
-        const QString composed = sample.Line.normalized(QString::NormalizationForm_C);
-        const QList<CellCluster> clusters = CellClusters(composed);
+        QString::fromStdString(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    for (std::size_t i = 0; i < scriptSamples().size(); ++i) {
+        const ScriptSample& sample = scriptSamples()[i];
+        SCOPED_TRACE(sample.name);
+        const QString composed = sample.line.normalized(QString::NormalizationForm_C);
+        const QList<CellCluster> clusters = cellClusters(composed);
         qsizetype searchFrom = 0;
         for (const PageWord& word : pageLines[i]) {
-            SCOPED_TRACE(Utf8(word.Text));
-            const qsizetype at = composed.indexOf(word.Text, searchFrom);
+            SCOPED_TRACE(utf8(word.text));
+            const qsizetype at = composed.indexOf(word.text, searchFrom);
             const auto cluster = std::find_if(clusters.begin(), clusters.end(),
-                                              [&](const CellCluster& c) { return c.Start == at; });
+                                              [&](const CellCluster& c) { return c.start == at; });
             if (at < 0 || cluster == clusters.end()) {
                 ADD_FAILURE() << "read back from the page, not a word of the line: "
-                              << Utf8(composed);
+                              << utf8(composed);
                 continue;
             }
-            searchFrom = at + word.Text.size();
+            searchFrom = at + word.text.size();
             // The box of a word starts at its glyph, up to half a point right of the pen.
-            EXPECT_NEAR(word.Left, margin + cluster->Column * cell, 0.75);
+            EXPECT_NEAR(word.left, margin + cluster->column * cell, 0.75);
         }
         // Read back whole: a name is not parted where one of its letters comes from
         // another face (emoji are pictures, and not read back).
         const bool pictures =
             std::any_of(clusters.begin(), clusters.end(), [&](const CellCluster& c) {
-                return IsEmojiCluster(QStringView(composed).mid(c.Start, c.Length));
+                return isEmojiCluster(QStringView(composed).mid(c.start, c.length));
             });
         // Between wide characters, narrower than their two cells, pdftotext may read a blank.
         const bool wide = std::any_of(clusters.begin(), clusters.end(),
-                                      [](const CellCluster& c) { return c.Cells == 2; });
+                                      [](const CellCluster& c) { return c.cells == 2; });
         if (!pictures) {
             EXPECT_TRUE(wide ? QString(plain)
                                    .remove(QLatin1Char(' '))
                                    .contains(QString(composed).remove(QLatin1Char(' ')))
                              : plain.contains(composed))
-                << Utf8(plain);
+                << utf8(plain);
         }
     }
 
-    const std::string fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
+    const std::string fonts = runTool(QStringLiteral("pdffonts"), {pdf});
     std::istringstream fontLines(fonts);
     int embedded = 0;
     for (std::string fontLine; std::getline(fontLines, fontLine);) {
@@ -355,7 +355,7 @@ TEST(TextAsPdf, EachCharacterTakesItsCellsOnThePage) {
     EXPECT_GE(embedded, 3) << fonts;  // the fixed-pitch font, a face for marks, one for CJK
 
     constexpr int Dpi = 150;
-    RunTool(QStringLiteral("pdftoppm"),
+    runTool(QStringLiteral("pdftoppm"),
             {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-f"), QStringLiteral("1"),
              QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
              QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
@@ -366,27 +366,27 @@ TEST(TextAsPdf, EachCharacterTakesItsCellsOnThePage) {
     const auto pixels = [&](double points) {
         return static_cast<int>(std::lround(points * pixelsPerPoint));
     };
-    for (std::size_t i = 0; i < ScriptSamples().size(); ++i) {
-        const ScriptSample& sample = ScriptSamples()[i];
-        SCOPED_TRACE(sample.Name);
+    for (std::size_t i = 0; i < scriptSamples().size(); ++i) {
+        const ScriptSample& sample = scriptSamples()[i];
+        SCOPED_TRACE(sample.name);
         const PageWord& end = pageLines[i].back();
-        for (const CellCluster& cluster : CellClusters(sample.Line)) {
-            const QString text = sample.Line.mid(cluster.Start, cluster.Length);
-            if (cluster.Cells != 2) {
+        for (const CellCluster& cluster : cellClusters(sample.line)) {
+            const QString text = sample.line.mid(cluster.start, cluster.length);
+            if (cluster.cells != 2) {
                 continue;
             }
-            SCOPED_TRACE(Utf8(text));
-            const double left = margin + cluster.Column * cell;
-            const QRect cells(QPoint(pixels(left), pixels(end.Top)),
-                              QPoint(pixels(left + 2 * cell), pixels(end.Bottom)));
-            EXPECT_TRUE(HasInk(page, cells));
-            if (IsEmojiCluster(text)) {
-                EXPECT_TRUE(HasColour(page, cells));
+            SCOPED_TRACE(utf8(text));
+            const double left = margin + cluster.column * cell;
+            const QRect cells(QPoint(pixels(left), pixels(end.top)),
+                              QPoint(pixels(left + 2 * cell), pixels(end.bottom)));
+            EXPECT_TRUE(hasInk(page, cells));
+            if (isEmojiCluster(text)) {
+                EXPECT_TRUE(hasColour(page, cells));
             }
         }
     }
     const int rightMargin = pixels(layout.fullRect(QPageLayout::Point).width() - margin) + 1;
-    EXPECT_FALSE(HasInk(page, QRect(rightMargin, 0, page.width() - rightMargin, page.height())));
+    EXPECT_FALSE(hasInk(page, QRect(rightMargin, 0, page.width() - rightMargin, page.height())));
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST(TextAsPdf, LaysOutEveryLineInOrderWithReportsWholeAndAFooterOnEachPage) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("results.pdf"));
-    const std::string title = TolvaneProfile().ProgramTitle;
-    const std::string report = ReadFixture("tolvane_worked_example.txt");
+    const std::string title = tolvaneProfile().programTitle;
+    const std::string report = readFixture("tolvane_worked_example.txt");
     std::string text;
     for (int i = 0; i < 5; ++i) {
         text += report;
@@ -49,29 +49,29 @@ TEST(TextAsPdf, LaysOutEveryLineInOrderWithReportsWholeAndAFooterOnEachPage) {
         notes += note;
     }
     text.insert(report.size(), notes);
-    ReplaceFileContents(pdf.toStdString(), TextAsPdf(text, title, DocumentPageLayout(std::nullopt)),
+    replaceFileContents(pdf.toStdString(), textAsPdf(text, title, documentPageLayout(std::nullopt)),
                         LinkAtPath::Follow);
 
-    const std::vector<PrintedPage> pages = PrintedPages(pdf);
+    const std::vector<PrintedPage> pages = printedPages(pdf);
     ASSERT_EQ(pages.size(), 3U);
-    EXPECT_EQ(PrintedBody(pages), WordsOfLines(text));
+    EXPECT_EQ(printedBody(pages), wordsOfLines(text));
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE(i + 1);
         // Each page after the first opens with a report's title, never inside a report.
         if (i > 0) {
-            EXPECT_EQ(pages[i].Body.front(), title);
+            EXPECT_EQ(pages[i].body.front(), title);
         }
-        EXPECT_EQ(pages[i].Footer,
+        EXPECT_EQ(pages[i].footer,
                   (std::vector<std::string>{
                       title, "Printed " + today + " Page " + std::to_string(i + 1) + " of 3"}));
     }
-    const std::string fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
+    const std::string fonts = runTool(QStringLiteral("pdffonts"), {pdf});
     EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
 
     // 8 points: in this fixed-pitch face every character advances 0.6 of the size.
     const std::string boxes =
-        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     const std::regex word(
         R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>TOLVANE\.EXE:</word>)re");
     std::smatch found;
@@ -89,7 +89,7 @@ TEST(TextAsPdf, LaysOutEveryLineInOrderWithReportsWholeAndAFooterOnEachPage) {
 // A long layout shows how far it has come once it has taken half a second, and the
 // windows go on painting meanwhile.
 TEST(QtTextPrinterPdfDocument, ALongLayoutShowsProgressAndKeepsTheWindowsPainting) {
-    const std::string report = ReadFixture("tolvane_worked_example.txt");
+    const std::string report = readFixture("tolvane_worked_example.txt");
     std::string text;
     for (int i = 0; i < 2000; ++i) {
         text += report;
@@ -107,7 +107,7 @@ TEST(QtTextPrinterPdfDocument, ALongLayoutShowsProgressAndKeepsTheWindowsPaintin
     });
     watch.start(50);
     QtTextPrinter printer;
-    const std::string pdf = printer.PdfDocument(text, TolvaneProfile().ProgramTitle);
+    const std::string pdf = printer.pdfDocument(text, tolvaneProfile().programTitle);
     EXPECT_TRUE(pdf.starts_with("%PDF-"));
     EXPECT_TRUE(progressShown);
     EXPECT_GT(ticks, 0);
@@ -156,7 +156,7 @@ TEST(PaginateText, KeepsAReportWholeWhereItFitsAndLetsALongOneFlow) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(PaginateText(row.text, title, 5, row.linesPerPage), row.pages);
+        EXPECT_EQ(paginateText(row.text, title, 5, row.linesPerPage), row.pages);
     }
 }
 
@@ -207,7 +207,7 @@ TEST(DocumentPageLayout, ThePrintersPaperElseTheLocalesWithFifteenMillimetreMarg
         } else {
             qunsetenv("LC_PAPER");
         }
-        const QPageLayout layout = DocumentPageLayout(row.paper);
+        const QPageLayout layout = documentPageLayout(row.paper);
         EXPECT_EQ(layout.pageSize().id(), row.expected);
         const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
         for (const double margin :
@@ -230,28 +230,28 @@ TEST(DocumentPageLayout, ThePrintersPaperElseTheLocalesWithFifteenMillimetreMarg
 // least 10 mm above the bottom edge, below the last line of text.
 TEST(TextAsPdf, TheFooterStandsAtLeastTenMillimetresAboveTheBottomEdge) {
     constexpr double PointsPerMm = 72 / 25.4;
-    const std::string title = TolvaneProfile().ProgramTitle;
+    const std::string title = tolvaneProfile().programTitle;
     std::string text;
     for (int i = 0; i < 200; ++i) {
         text += "line " + std::to_string(i) + "\n";  // a full first page
     }
     for (const PaperSize& paper :
          {PaperSize{"iso_a4_210x297mm", 210, 297}, PaperSize{"na_letter_8.5x11in", 215.9, 279.4}}) {
-        SCOPED_TRACE(paper.Name);
+        SCOPED_TRACE(paper.name);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
-        ReplaceFileContents(pdf.toStdString(), TextAsPdf(text, title, DocumentPageLayout(paper)),
+        replaceFileContents(pdf.toStdString(), textAsPdf(text, title, documentPageLayout(paper)),
                             LinkAtPath::Follow);
         const std::string boxes =
-            RunTool(QStringLiteral("pdftotext"),
+            runTool(QStringLiteral("pdftotext"),
                     {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
                      QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
         std::smatch page;
         ASSERT_TRUE(std::regex_search(
             boxes, page, std::regex(R"re(<page width="[0-9.]+" height="([0-9.]+)")re")));
         const double height = std::stod(page[1].str());
-        EXPECT_NEAR(height / PointsPerMm, paper.HeightMm, 0.5);
+        EXPECT_NEAR(height / PointsPerMm, paper.heightMm, 0.5);
         double lowestText = 0;
         double footerTop = height;
         double footerBottom = 0;
@@ -338,7 +338,7 @@ TEST(PaginateText, AWideLineContinuesUnderItsOwnColumnWithEveryCharacterWhole) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(PaginateText(row.line + QLatin1Char('\n'), title, row.columns, 10),
+        EXPECT_EQ(paginateText(row.line + QLatin1Char('\n'), title, row.columns, 10),
                   QList<QStringList>{row.printed});
     }
 }
@@ -349,9 +349,9 @@ TEST(PaginateText, AWideLineContinuesUnderItsOwnColumnWithEveryCharacterWhole) {
 // text keeps the results box's own size.
 TEST(PreformattedHtml, TheReportsWidestLineFitsADefaultWordProcessorPage) {
     constexpr double TextWidthPt = 170 / 25.4 * 72;
-    QFont boxFont = FixedPitchFont();
+    QFont boxFont = fixedPitchFont();
     boxFont.setPointSize(9);
-    const std::string report = ReadFixture("tolvane_worked_example.txt");
+    const std::string report = readFixture("tolvane_worked_example.txt");
     const QString notesLine = QStringLiteral(" User's Notes: ") + QString(92, QLatin1Char('w'));
     const struct {
         const char* name;
@@ -369,7 +369,7 @@ TEST(PreformattedHtml, TheReportsWidestLineFitsADefaultWordProcessorPage) {
     page.setResolution(Dpi);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString html = PreformattedHtml(row.text, boxFont);
+        const QString html = preformattedHtml(row.text, boxFont);
         const QRegularExpressionMatch style =
             QRegularExpression(
                 QStringLiteral("font-family: '([^']+)', monospace; font-size: ([0-9.]+)pt"))

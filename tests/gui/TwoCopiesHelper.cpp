@@ -45,7 +45,7 @@ extern "C" int rename(const char* from, const char* to) {
 namespace {
 
 template <typename T>
-T* Find(QWidget& window, const char* name) {
+T* find(QWidget& window, const char* name) {
     T* found = window.findChild<T*>(QLatin1String(name));
     if (found == nullptr) {
         std::cerr << "no control named " << name << "\n";
@@ -54,52 +54,52 @@ T* Find(QWidget& window, const char* name) {
     return found;
 }
 
-void ReportBoxes(const FakePrompts& prompts) {
+void reportBoxes(const FakePrompts& prompts) {
     for (const FakePrompts::Shown& box : prompts.shown) {
         std::cout << "box: " << box.text << "\n";
     }
 }
 
-int ComputeRepeatedly(const std::string& folder, int count) {
+int computeRepeatedly(const std::string& folder, int count) {
     FakePrompts prompts;
     FakePrinter printer;
-    ProgramWindows windows(TolvaneProfile(), prompts, printer, folder, [] {});
+    ProgramWindows windows(tolvaneProfile(), prompts, printer, folder, [] {});
     windows.worksheet().show();
     const char* scores[] = {"100", "85", "115", "70", "130"};
     for (int k = 1; k <= 5; ++k) {
-        auto* field = Find<QLineEdit>(windows.worksheet(),
+        auto* field = find<QLineEdit>(windows.worksheet(),
                                       QStringLiteral("scoreField%1").arg(k).toLatin1().constData());
         field->clear();  // the other copy's scores may have been restored
         QTest::keyClicks(field, QLatin1String(scores[k - 1]));
     }
-    auto* compute = Find<QPushButton>(windows.worksheet(), "computeButton");
-    auto* clearResults = Find<QPushButton>(windows.viewer(), "clearResultsButton");
-    auto* back = Find<QPushButton>(windows.viewer(), "returnButton");
+    auto* compute = find<QPushButton>(windows.worksheet(), "computeButton");
+    auto* clearResults = find<QPushButton>(windows.viewer(), "clearResultsButton");
+    auto* back = find<QPushButton>(windows.viewer(), "returnButton");
     int failed = 0;
     for (int i = 0; i < count; ++i) {
-        const std::size_t boxesBefore = prompts.Errors().size();
+        const std::size_t boxesBefore = prompts.errors().size();
         compute->click();
         const bool reported = windows.viewer().isVisible();
-        if (prompts.Errors().size() != boxesBefore || !reported) {
+        if (prompts.errors().size() != boxesBefore || !reported) {
             ++failed;
         }
         clearResults->click();
         back->click();
     }
     std::cout << "computes " << count << " failed " << failed << "\n";
-    ReportBoxes(prompts);
+    reportBoxes(prompts);
     return 0;
 }
 
-int RestartRepeatedly(const std::string& folder, int count) {
+int restartRepeatedly(const std::string& folder, int count) {
     FakePrompts prompts;
     FakePrinter printer;
     for (int i = 0; i < count; ++i) {
-        ProgramWindows windows(TolvaneProfile(), prompts, printer, folder, [] {});
-        Find<QPushButton>(windows.worksheet(), "clearButton")->click();
+        ProgramWindows windows(tolvaneProfile(), prompts, printer, folder, [] {});
+        find<QPushButton>(windows.worksheet(), "clearButton")->click();
     }
     std::cout << "starts " << count << " clears " << count << "\n";
-    ReportBoxes(prompts);
+    reportBoxes(prompts);
     return 0;
 }
 
@@ -111,10 +111,10 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (argc == 5 && mode == "compute") {
         renameStall = static_cast<useconds_t>(std::strtoul(argv[4], nullptr, 10));
-        return ComputeRepeatedly(argv[2], std::atoi(argv[3]));
+        return computeRepeatedly(argv[2], std::atoi(argv[3]));
     }
     if (argc == 4 && mode == "restart") {
-        return RestartRepeatedly(argv[2], std::atoi(argv[3]));
+        return restartRepeatedly(argv[2], std::atoi(argv[3]));
     }
     std::cerr << "usage: two_copies_helper compute FOLDER COUNT STALL_US | restart FOLDER COUNT\n";
     return 2;

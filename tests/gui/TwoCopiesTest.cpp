@@ -14,14 +14,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Starts a command; its output is read by Finish.
-FILE* Begin(const std::string& command) {
+FILE* begin(const std::string& command) {
     FILE* output = ::popen(command.c_str(), "r");
     EXPECT_NE(output, nullptr) << command;
     return output;
 }
 
 // Everything the command printed; a command that fails fails the test.
-std::string Finish(FILE* output) {
+std::string finish(FILE* output) {
     std::string text;
     if (output == nullptr) {
         return text;
@@ -56,18 +56,18 @@ TEST(TwoCopiesTest, StartsAndClearDataOfOneNeverFailTheOthersCompute) {
         std::vector<FILE*> computing;
         computing.reserve(static_cast<std::size_t>(row.computingCopies));
         for (int copy = 0; copy < row.computingCopies; ++copy) {
-            computing.push_back(Begin(helper + " compute " + folder.string() + " " +
+            computing.push_back(begin(helper + " compute " + folder.string() + " " +
                                       std::to_string(Computes) + " " +
                                       std::to_string(RenameStallMicroseconds) + " 2>/dev/null"));
         }
-        FILE* restarting = Begin(helper + " restart " + folder.string() + " " +
+        FILE* restarting = begin(helper + " restart " + folder.string() + " " +
                                  std::to_string(Restarts) + " 2>/dev/null");
         for (FILE* copy : computing) {
-            const std::string computed = Finish(copy);
+            const std::string computed = finish(copy);
             std::cout << computed;
             EXPECT_EQ(computed, "computes " + std::to_string(Computes) + " failed 0\n");
         }
-        const std::string restarted = Finish(restarting);
+        const std::string restarted = finish(restarting);
         std::cout << restarted;
         EXPECT_EQ(restarted, "starts " + std::to_string(Restarts) + " clears " +
                                  std::to_string(Restarts) + "\n");

@@ -29,22 +29,22 @@ public:
     QString dropped;
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { TakeAsMove(event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { TakeAsMove(event); }
+    void dragEnterEvent(QDragEnterEvent* event) override { takeAsMove(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { takeAsMove(event); }
     void dropEvent(QDropEvent* event) override {
-        TakeAsMove(event);
+        takeAsMove(event);
         dropped = event->mimeData()->text();
     }
 
 private:
-    static void TakeAsMove(QDropEvent* event) {
+    static void takeAsMove(QDropEvent* event) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     }
 };
 
 // Waits, handling events (the drag loop among them), until `done` or the time is up.
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+bool waitFor(const std::function<bool()>& done, int milliseconds) {
     for (int waited = 0; !done() && waited < milliseconds; waited += 20) {
         QTest::qWait(20);
     }
@@ -61,28 +61,28 @@ protected:
     }
 
     // The viewer alone on the left of the screen, holding `text` as a paste gives it.
-    void ShowViewerWith(const QString& text) {
+    void showViewerWith(const QString& text) {
         m_worksheet->hide();
         m_viewer->move(0, 0);
         m_viewer->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_viewer));
-        Results()->clear();
-        Results()->setFocus();
+        resultsEdit()->clear();
+        resultsEdit()->setFocus();
         QApplication::clipboard()->setText(text);
-        QTest::keyClick(Results(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(resultsEdit(), Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(m_viewer->savedText(),
                   QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
     }
 
     // A window placed right of the viewer, on screen.
-    void ShowBeside(QWidget* window) {
+    void showBeside(QWidget* window) {
         window->move(m_viewer->frameGeometry().right() + 20, 0);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
     // The point on screen of the character at `position` of a text box.
-    static QPoint At(QPlainTextEdit* box, int position) {
+    static QPoint at(QPlainTextEdit* box, int position) {
         QTextCursor cursor(box->document());
         cursor.setPosition(position);
         const QRect rect = box->cursorRect(cursor);
@@ -91,7 +91,7 @@ protected:
 
     // Presses the pointer's first button at `from`, moves it to `to` in steps, with pauses
     // that let the drag loop see each, and lets go there; the events handled meanwhile.
-    static void DragWithPointer(QPoint from, QPoint to) {
+    static void dragWithPointer(QPoint from, QPoint to) {
         const auto number = [](int n) { return QString::number(n); };
         QStringList steps = {QStringLiteral("mousemove"), QStringLiteral("--sync"),
                              number(from.x()), number(from.y())};
@@ -106,7 +106,7 @@ protected:
         QProcess xdotool;
         xdotool.start(QStringLiteral("xdotool"), steps);
         ASSERT_TRUE(xdotool.waitForStarted()) << "xdotool is missing: run scripts/setup";
-        ASSERT_TRUE(WaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
+        ASSERT_TRUE(waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
         ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
         QTest::qWait(200);  // the drop's answer, and what the source does with it
     }
@@ -122,14 +122,14 @@ protected:
 };
 
 // The report and a long line after it: what a drag of all of it carries.
-QString ViewerText() {
+QString viewerText() {
     return QStringLiteral("Scores entered\nFirst line of the report\n") +
            QString(3000, QLatin1Char('w')) + QStringLiteral("\nlast line");
 }
 
 TEST_F(ViewerDragTest, ADragOutOfTheViewerLeavesItsTextWhole) {
-    Start();
-    const QString text = ViewerText();
+    start();
+    const QString text = viewerText();
 
     const struct {
         const char* name;
@@ -148,8 +148,8 @@ TEST_F(ViewerDragTest, ADragOutOfTheViewerLeavesItsTextWhole) {
          }},
         {"the notes of the other program's worksheet",
          [this] {
-             m_other = std::make_unique<ProgramWindows>(MerrowinProfile(), prompts, printer,
-                                                        Directory(), [] {});
+             m_other = std::make_unique<ProgramWindows>(merrowinProfile(), prompts, printer,
+                                                        directory(), [] {});
              return &m_other->worksheet();
          },
          [](QWidget* worksheet) {
@@ -158,18 +158,18 @@ TEST_F(ViewerDragTest, ADragOutOfTheViewerLeavesItsTextWhole) {
          },
          [&text](QWidget* worksheet) {
              auto* notes = worksheet->findChild<QPlainTextEdit*>(QStringLiteral("notesEdit"));
-             EXPECT_EQ(notes->toPlainText().toStdString(), NotesInsertion(text, 250).toStdString());
+             EXPECT_EQ(notes->toPlainText().toStdString(), notesInsertion(text, 250).toStdString());
          }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ShowViewerWith(text);
+        showViewerWith(text);
         const std::string before = m_viewer->savedText();
         QWidget* target = row.target();
-        ShowBeside(target);
-        Results()->selectAll();
-        Results()->verticalScrollBar()->setValue(0);  // the start of the text in sight
-        DragWithPointer(At(Results(), 2), row.dropAt(target));
+        showBeside(target);
+        resultsEdit()->selectAll();
+        resultsEdit()->verticalScrollBar()->setValue(0);  // the start of the text in sight
+        dragWithPointer(at(resultsEdit(), 2), row.dropAt(target));
         row.check(target);
         EXPECT_EQ(m_viewer->savedText(), before);
         target->hide();
@@ -181,9 +181,9 @@ TEST_F(ViewerDragTest, ADragOutOfTheViewerLeavesItsTextWhole) {
 // action proposed), stays in the notes. A score field starts no drag: a press in its
 // selection and a move select, and nothing leaves the field.
 TEST_F(ViewerDragTest, ADragOutOfTheWorksheetLeavesItsBoxWhole) {
-    Start();
+    start();
     m_worksheet->move(0, 0);
-    Activate(m_worksheet);
+    activate(m_worksheet);
     const QString notes = QStringLiteral("jilt, seen on Tuesday");
     const QString score = QStringLiteral("100");
 
@@ -202,8 +202,8 @@ TEST_F(ViewerDragTest, ADragOutOfTheWorksheetLeavesItsBoxWhole) {
          [](QWidget* target) { return static_cast<MoveTarget*>(target)->dropped; }},
         {"the other program's viewer",
          [this] {
-             m_other = std::make_unique<ProgramWindows>(MerrowinProfile(), prompts, printer,
-                                                        Directory(), [] {});
+             m_other = std::make_unique<ProgramWindows>(merrowinProfile(), prompts, printer,
+                                                        directory(), [] {});
              return &m_other->viewer();
          },
          [](QWidget* viewer) {
@@ -218,23 +218,23 @@ TEST_F(ViewerDragTest, ADragOutOfTheWorksheetLeavesItsBoxWhole) {
     for (const auto& target : targets) {
         SCOPED_TRACE(target.name);
         QWidget* window = target.target();
-        ShowBeside(window);
+        showBeside(window);
 
         SCOPED_TRACE("from the notes");
-        Notes()->setPlainText(notes);
-        Notes()->setFocus();
-        Notes()->selectAll();
-        DragWithPointer(At(Notes(), 2), target.dropAt(window));
+        notesEdit()->setPlainText(notes);
+        notesEdit()->setFocus();
+        notesEdit()->selectAll();
+        dragWithPointer(at(notesEdit(), 2), target.dropAt(window));
         EXPECT_EQ(target.taken(window).toStdString(), notes.toStdString());
-        EXPECT_EQ(Notes()->toPlainText().toStdString(), notes.toStdString());
+        EXPECT_EQ(notesEdit()->toPlainText().toStdString(), notes.toStdString());
 
         SCOPED_TRACE("from a score field");
         const QString before = target.taken(window);
-        QLineEdit* field = Field(1);
+        QLineEdit* field = scoreField(1);
         field->setText(score);
         field->setFocus();
         field->selectAll();
-        DragWithPointer(
+        dragWithPointer(
             field->mapToGlobal(QPoint(field->contentsRect().left() + 5, field->height() / 2)),
             target.dropAt(window));
         EXPECT_EQ(target.taken(window).toStdString(), before.toStdString());
@@ -245,43 +245,43 @@ TEST_F(ViewerDragTest, ADragOutOfTheWorksheetLeavesItsBoxWhole) {
 
 // A drop back into the viewer moves the text, as in any text box, and Undo takes it back.
 TEST_F(ViewerDragTest, ADropBackIntoTheViewerMovesTheTextUndoably) {
-    Start();
+    start();
     const QString text = QStringLiteral("first line\nsecond line\nthird line");
-    ShowViewerWith(text);
-    QTextCursor selection(Results()->document());
+    showViewerWith(text);
+    QTextCursor selection(resultsEdit()->document());
     selection.setPosition(0);
     selection.setPosition(5, QTextCursor::KeepAnchor);  // "first"
-    Results()->setTextCursor(selection);
-    DragWithPointer(At(Results(), 2), At(Results(), static_cast<int>(text.size())) +
-                                          QPoint(30, 0));  // past the end of the last line
+    resultsEdit()->setTextCursor(selection);
+    dragWithPointer(at(resultsEdit(), 2), at(resultsEdit(), static_cast<int>(text.size())) +
+                                              QPoint(30, 0));  // past the end of the last line
     EXPECT_EQ(m_viewer->savedText(), " line\r\nsecond line\r\nthird linefirst");
-    Results()->setFocus();
-    QTest::keyClick(Results(), Qt::Key_Z, Qt::ControlModifier);
+    resultsEdit()->setFocus();
+    QTest::keyClick(resultsEdit(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(m_viewer->savedText(), "first line\r\nsecond line\r\nthird line");
 }
 
 // So do the notes: their own text, dragged and dropped back into them, moves there.
 TEST_F(ViewerDragTest, ADropBackIntoTheNotesMovesTheText) {
-    Start();
+    start();
     m_worksheet->move(0, 0);
-    Activate(m_worksheet);
+    activate(m_worksheet);
     const QString text = QStringLiteral("first second third");
-    Notes()->setPlainText(text);
-    Notes()->setFocus();
-    QTextCursor selection(Notes()->document());
+    notesEdit()->setPlainText(text);
+    notesEdit()->setFocus();
+    QTextCursor selection(notesEdit()->document());
     selection.setPosition(0);
     selection.setPosition(5, QTextCursor::KeepAnchor);  // "first"
-    Notes()->setTextCursor(selection);
-    DragWithPointer(At(Notes(), 2), At(Notes(), static_cast<int>(text.size())) +
-                                        QPoint(30, 0));  // past the end of the line
-    EXPECT_EQ(Notes()->toPlainText().toStdString(), " second thirdfirst");
+    notesEdit()->setTextCursor(selection);
+    dragWithPointer(at(notesEdit(), 2), at(notesEdit(), static_cast<int>(text.size())) +
+                                            QPoint(30, 0));  // past the end of the line
+    EXPECT_EQ(notesEdit()->toPlainText().toStdString(), " second thirdfirst");
 }
 
 // A toolkit text box's own drag asks for a move: dropped onto the notes, which take only
 // what fits, or onto the viewer, which takes it all as an edit there, it is answered as a
 // copy and the source keeps all it had.
 TEST_F(ViewerDragTest, ADropOntoTheNotesOrTheViewerLeavesTheSourceWhole) {
-    Start();
+    start();
     const QString sent = QString(1287, QLatin1Char('r'));
     const struct {
         const char* name;
@@ -299,8 +299,8 @@ TEST_F(ViewerDragTest, ADropOntoTheNotesOrTheViewerLeavesTheSourceWhole) {
         m_worksheet->setVisible(!row.onTheViewer);
         m_viewer->setVisible(row.onTheViewer);
         window->move(0, 0);
-        Activate(window);
-        QPlainTextEdit* box = row.onTheViewer ? Results() : Notes();
+        activate(window);
+        QPlainTextEdit* box = row.onTheViewer ? resultsEdit() : notesEdit();
         box->setPlainText(QString(row.filled, QLatin1Char('n')));
         QPlainTextEdit source;
         source.setPlainText(sent);
@@ -309,7 +309,7 @@ TEST_F(ViewerDragTest, ADropOntoTheNotesOrTheViewerLeavesTheSourceWhole) {
         source.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
         source.selectAll();
-        DragWithPointer(At(&source, 2),
+        dragWithPointer(at(&source, 2),
                         box->viewport()->mapToGlobal(box->viewport()->rect().center()));
         const std::string held =
             row.onTheViewer ? m_viewer->savedText() : box->toPlainText().toStdString();

@@ -21,7 +21,7 @@ protected:
         }
         GuiFixture::TearDown();
     }
-    QMenu* PrinterMenu() { return Find<QMenu>("printerMenu"); }
+    QMenu* printerMenu() { return find<QMenu>("printerMenu"); }
 };
 
 TEST_F(ViewerKeysTest, EveryCommandIsReachedFromTheKeyboardInEachStyle) {
@@ -31,34 +31,34 @@ TEST_F(ViewerKeysTest, EveryCommandIsReachedFromTheKeyboardInEachStyle) {
         ASSERT_NE(QApplication::setStyle(QString::fromLatin1(style)), nullptr);
         prompts.shown.clear();
         printer.jobs.clear();
-        Start();
-        ComputeWorkedExample();
-        Activate(m_viewer);
-        Results()->setFocus();
-        const QString report = Results()->toPlainText();
+        start();
+        computeWorkedExample();
+        activate(m_viewer);
+        resultsEdit()->setFocus();
+        const QString report = resultsEdit()->toPlainText();
 
         // Alt+P opens the menu and types nothing into the report.
-        QTest::keyClick(Results(), Qt::Key_P, Qt::AltModifier);
-        EXPECT_TRUE(PrinterMenu()->isVisible());
-        EXPECT_EQ(Results()->toPlainText(), report);
-        QTest::keyClick(PrinterMenu(), Qt::Key_Escape);
-        EXPECT_FALSE(PrinterMenu()->isVisible());
+        QTest::keyClick(resultsEdit(), Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(printerMenu()->isVisible());
+        EXPECT_EQ(resultsEdit()->toPlainText(), report);
+        QTest::keyClick(printerMenu(), Qt::Key_Escape);
+        EXPECT_FALSE(printerMenu()->isVisible());
 
         // F10 reaches the menu bar; Return there prints all.
-        QTest::keyClick(Results(), Qt::Key_F10);
-        ASSERT_TRUE(PrinterMenu()->isVisible());
-        QTest::keyClick(PrinterMenu(), Qt::Key_Down);
-        QTest::keyClick(PrinterMenu(), Qt::Key_Return);
+        QTest::keyClick(resultsEdit(), Qt::Key_F10);
+        ASSERT_TRUE(printerMenu()->isVisible());
+        QTest::keyClick(printerMenu(), Qt::Key_Down);
+        QTest::keyClick(printerMenu(), Qt::Key_Return);
         EXPECT_EQ(printer.jobs.size(), 1U);
 
         // The standard shortcuts, the one in the menu shown there.
-        EXPECT_EQ(Find<QAction>("printAllAction")->shortcut(), QKeySequence(QKeySequence::Print));
-        QTest::keyClick(Results(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(find<QAction>("printAllAction")->shortcut(), QKeySequence(QKeySequence::Print));
+        QTest::keyClick(resultsEdit(), Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(printer.jobs.size(), 2U);
         EXPECT_EQ(printer.jobs.back(), report.toStdString() + "\n");
-        QTest::keyClick(Results(), Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::SaveDialog).size(), 1U);
-        EXPECT_EQ(Results()->toPlainText(), report);
+        QTest::keyClick(resultsEdit(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(prompts.textsOf(FakePrompts::Kind::SaveDialog).size(), 1U);
+        EXPECT_EQ(resultsEdit()->toPlainText(), report);
     }
     QApplication::setStyle(previousStyle);
 }
@@ -68,18 +68,19 @@ TEST_F(ViewerKeysTest, EveryCommandIsReachedFromTheKeyboardInEachStyle) {
 // its leading blanks too, in a span of the fixed-pitch face, which a word processor keeps
 // where it gives the block's lines the paragraph's own face.
 TEST_F(ViewerKeysTest, CopyGivesPlainTextAndPreformattedHtml) {
-    Start();
-    Notes()->setFocus();
-    QTest::keyClicks(Notes(), QStringLiteral("<b>A & B</b> %1 ") + QString(100, QLatin1Char('w')));
-    ComputeWorkedExample();
-    Activate(m_viewer);
-    Results()->setFocus();
-    QTest::keyClick(Results(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Results(), Qt::Key_C, Qt::ControlModifier);
+    start();
+    notesEdit()->setFocus();
+    QTest::keyClicks(notesEdit(),
+                     QStringLiteral("<b>A & B</b> %1 ") + QString(100, QLatin1Char('w')));
+    computeWorkedExample();
+    activate(m_viewer);
+    resultsEdit()->setFocus();
+    QTest::keyClick(resultsEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(resultsEdit(), Qt::Key_C, Qt::ControlModifier);
 
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
-    const QString report = Results()->toPlainText();
+    const QString report = resultsEdit()->toPlainText();
     EXPECT_EQ(copied->text(), report);
     ASSERT_TRUE(copied->hasHtml());
     const QString html = copied->html();

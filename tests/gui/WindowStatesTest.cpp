@@ -20,7 +20,7 @@
 namespace {
 
 // The place and size of each control standing directly in `area`, by its name.
-std::map<std::string, std::string> ControlGeometries(const QWidget& area, QPoint offset = {}) {
+std::map<std::string, std::string> controlGeometries(const QWidget& area, QPoint offset = {}) {
     std::map<std::string, std::string> geometries;
     for (const QWidget* control : area.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!control->isWindow()) {
@@ -38,7 +38,7 @@ std::map<std::string, std::string> ControlGeometries(const QWidget& area, QPoint
 
 TEST(DesignedSize, FixedKeepsOneSizeAndAtLeastTakesAnyLargerOne) {
     QWidget fixed;
-    GiveDesignedSize(fixed, QSize(300, 200), SizeRule::Fixed);
+    giveDesignedSize(fixed, QSize(300, 200), SizeRule::Fixed);
     EXPECT_EQ(fixed.minimumSize(), QSize(300, 200));
     EXPECT_EQ(fixed.maximumSize(), QSize(300, 200));
 
@@ -47,7 +47,7 @@ TEST(DesignedSize, FixedKeepsOneSizeAndAtLeastTakesAnyLargerOne) {
     control->setGeometry(10, 20, 50, 30);
     QMessageBox box(&growing);  // a box made on the window is a window of its own
     box.move(5, 5);
-    GiveDesignedSize(growing, QSize(300, 200), SizeRule::AtLeast);
+    giveDesignedSize(growing, QSize(300, 200), SizeRule::AtLeast);
     growing.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&growing));
     EXPECT_EQ(growing.size(), QSize(300, 200));
@@ -78,36 +78,36 @@ struct WindowRow {
     std::function<const QWidget&(const QWidget&)> area;  // that area in the window
 };
 
-QWidget* MakeWorksheet(SizeRule rule) {
+QWidget* makeWorksheet(SizeRule rule) {
     auto* window = new QWidget;
-    LayOutWorksheet(*window, rule);
+    layOutWorksheet(*window, rule);
     return window;
 }
 
-QWidget* MakeViewer(SizeRule rule) {
+QWidget* makeViewer(SizeRule rule) {
     auto* window = new QMainWindow;
-    LayOutViewer(*window, rule);
+    layOutViewer(*window, rule);
     return window;
 }
 
-const QWidget& WholeWindow(const QWidget& window) {
+const QWidget& wholeWindow(const QWidget& window) {
     return window;
 }
 
-const QWidget& ClientArea(const QWidget& window) {
+const QWidget& clientArea(const QWidget& window) {
     return *window.findChild<QWidget*>(QStringLiteral("clientArea"));
 }
 
 TEST(WindowStates, ImposedStatesKeepTheDesignCentredAndEndAtTheWindowsOwnSize) {
     for (const WindowRow& row :
-         {WindowRow{"worksheet", MakeWorksheet, DesignedWorksheetSize, WholeWindow},
-          WindowRow{"viewer", MakeViewer, DesignedViewerClientSize, ClientArea}}) {
+         {WindowRow{"worksheet", makeWorksheet, DesignedWorksheetSize, wholeWindow},
+          WindowRow{"viewer", makeViewer, DesignedViewerClientSize, clientArea}}) {
         SCOPED_TRACE(row.name);
         const std::unique_ptr<QWidget> reference(row.make(SizeRule::Fixed));
         const std::unique_ptr<QWidget> window(row.make(SizeRule::AtLeast));
         reference->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(reference.get()));
-        const std::map<std::string, std::string> designed = ControlGeometries(row.area(*reference));
+        const std::map<std::string, std::string> designed = controlGeometries(row.area(*reference));
         ASSERT_GE(designed.size(), 6U);
         const QSize ownSize = reference->size();
         EXPECT_EQ(reference->minimumSize(), ownSize);
@@ -117,7 +117,7 @@ TEST(WindowStates, ImposedStatesKeepTheDesignCentredAndEndAtTheWindowsOwnSize) {
 
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_EQ(ControlGeometries(row.area(*window)), designed);
+        EXPECT_EQ(controlGeometries(row.area(*window)), designed);
 
         struct State {
             const char* name;
@@ -138,12 +138,12 @@ TEST(WindowStates, ImposedStatesKeepTheDesignCentredAndEndAtTheWindowsOwnSize) {
             ASSERT_GT(area.width() + area.height(), row.designed.width() + row.designed.height());
             const QPoint centred((area.width() - row.designed.width()) / 2,
                                  (area.height() - row.designed.height()) / 2);
-            EXPECT_EQ(ControlGeometries(area, centred), designed);
+            EXPECT_EQ(controlGeometries(area, centred), designed);
 
             state.end();
             QTest::qWait(50);
             EXPECT_EQ(window->size(), ownSize);
-            EXPECT_EQ(ControlGeometries(row.area(*window)), designed);
+            EXPECT_EQ(controlGeometries(row.area(*window)), designed);
         }
     }
 }

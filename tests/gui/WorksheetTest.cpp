@@ -13,49 +13,49 @@ namespace {
 class WorksheetTest : public GuiFixture {};
 
 TEST_F(WorksheetTest, CreationShowsTheProfileAndEmptyFieldsInBothPrograms) {
-    for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
-        SCOPED_TRACE(profile->EntriesFileName);
-        Start(*profile);
-        EXPECT_EQ(m_worksheet->windowTitle().toStdString(), profile->ProgramTitle);
-        EXPECT_EQ(Find<QPlainTextEdit>("descriptionBox")->toPlainText().toStdString(),
-                  profile->Description);
+    for (const ScaleProfile* profile : {&tolvaneProfile(), &merrowinProfile()}) {
+        SCOPED_TRACE(profile->entriesFileName);
+        start(*profile);
+        EXPECT_EQ(m_worksheet->windowTitle().toStdString(), profile->programTitle);
+        EXPECT_EQ(find<QPlainTextEdit>("descriptionBox")->toPlainText().toStdString(),
+                  profile->description);
         for (int k = 1; k <= 8; ++k) {
             SCOPED_TRACE(k);
             auto* label =
-                Find<QLabel>(QStringLiteral("scoreLabel%1").arg(k).toLatin1().constData());
-            EXPECT_EQ(Field(k)->isVisible(), k <= 5);
+                find<QLabel>(QStringLiteral("scoreLabel%1").arg(k).toLatin1().constData());
+            EXPECT_EQ(scoreField(k)->isVisible(), k <= 5);
             EXPECT_EQ(label->isVisible(), k <= 5);
-            EXPECT_TRUE(Field(k)->text().isEmpty());
+            EXPECT_TRUE(scoreField(k)->text().isEmpty());
             if (k <= 5) {
                 EXPECT_EQ(label->text().toStdString(),
-                          profile->Indexes[static_cast<std::size_t>(k - 1)].FieldLabel);
+                          profile->indexes[static_cast<std::size_t>(k - 1)].fieldLabel);
             }
         }
-        EXPECT_TRUE(Notes()->toPlainText().isEmpty());
-        EXPECT_EQ(Focused(), Field(1));
+        EXPECT_TRUE(notesEdit()->toPlainText().isEmpty());
+        EXPECT_EQ(focused(), scoreField(1));
         EXPECT_EQ(m_worksheet->size(), QSize(792, 573));
         EXPECT_FALSE(m_viewer->isVisible());
         EXPECT_EQ(m_viewer->windowTitle(), QStringLiteral("Output"));
-        EXPECT_TRUE(Results()->toPlainText().isEmpty());
+        EXPECT_TRUE(resultsEdit()->toPlainText().isEmpty());
         EXPECT_TRUE(prompts.shown.empty());
     }
 }
 
 TEST_F(WorksheetTest, ShowingPutsTheFocusInFieldFiveOnceFieldOneHoldsText) {
-    Start();
-    QTest::keyClicks(Field(1), "100");
-    Field(3)->setFocus();
-    Reshow();
-    EXPECT_EQ(Focused(), Field(5));
+    start();
+    QTest::keyClicks(scoreField(1), "100");
+    scoreField(3)->setFocus();
+    reshow();
+    EXPECT_EQ(focused(), scoreField(5));
 
-    Field(1)->clear();
-    Reshow();
-    EXPECT_EQ(Focused(), Field(1));
+    scoreField(1)->clear();
+    reshow();
+    EXPECT_EQ(focused(), scoreField(1));
 }
 
 TEST_F(WorksheetTest, DescriptionScrollsOnlyPastFiveHundredFiftyCharacters) {
-    Start();
-    auto* description = Find<QPlainTextEdit>("descriptionBox");
+    start();
+    auto* description = find<QPlainTextEdit>("descriptionBox");
     EXPECT_EQ(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     description->setPlainText(QString(550, QLatin1Char('x')));
     EXPECT_EQ(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -64,8 +64,8 @@ TEST_F(WorksheetTest, DescriptionScrollsOnlyPastFiveHundredFiftyCharacters) {
 }
 
 TEST_F(WorksheetTest, NotesGrowOnReturnOrSecondLineAndShrinkOnLeaving) {
-    Start();
-    QPlainTextEdit* notes = Notes();
+    start();
+    QPlainTextEdit* notes = notesEdit();
     notes->setFocus();
     QTest::keyClicks(notes, "short note");
     EXPECT_EQ(notes->height(), 25);
@@ -74,7 +74,7 @@ TEST_F(WorksheetTest, NotesGrowOnReturnOrSecondLineAndShrinkOnLeaving) {
     QTest::keyClicks(notes, "second line");
     EXPECT_EQ(notes->height(), 70);
     QTest::keyClick(notes, Qt::Key_Tab);  // Tab leaves the notes and types nothing
-    EXPECT_EQ(Focused(), Find<QPushButton>("computeButton"));
+    EXPECT_EQ(focused(), find<QPushButton>("computeButton"));
     EXPECT_EQ(notes->height(), 25);
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("short note\nsecond line"));
     notes->setFocus();
@@ -88,15 +88,15 @@ TEST_F(WorksheetTest, NotesGrowOnReturnOrSecondLineAndShrinkOnLeaving) {
 // on the notes, the cursor stays in them. The clicks go to the window, which finds the
 // control under the pointer, as a real click does.
 TEST_F(WorksheetTest, AClickReachesWhatShowsWhereTheGrownNotesLieOverRowOne) {
-    Start();
-    QPlainTextEdit* notes = Notes();
+    start();
+    QPlainTextEdit* notes = notesEdit();
     const auto inWindow = [this](const QWidget* control) {
         return QRect(control->mapTo(m_worksheet, QPoint(0, 0)), control->size());
     };
     const auto caption = [this](int k) {
-        return Find<QLabel>(QStringLiteral("scoreLabel%1").arg(k).toLatin1().constData());
+        return find<QLabel>(QStringLiteral("scoreLabel%1").arg(k).toLatin1().constData());
     };
-    const QRect field = inWindow(Field(1));
+    const QRect field = inWindow(scoreField(1));
     const QRect label = inWindow(caption(1));
 
     const struct {
@@ -124,7 +124,7 @@ TEST_F(WorksheetTest, AClickReachesWhatShowsWhereTheGrownNotesLieOverRowOne) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (int k = 1; k <= 5; ++k) {
-            Field(k)->clear();
+            scoreField(k)->clear();
         }
         notes->setPlainText(QStringLiteral("jilt"));
         notes->setFocus();
@@ -138,27 +138,27 @@ TEST_F(WorksheetTest, AClickReachesWhatShowsWhereTheGrownNotesLieOverRowOne) {
 
         QTest::mouseClick(m_worksheet->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           row.at(grown));
-        QTest::keyClicks(Focused(), "100");
+        QTest::keyClicks(focused(), "100");
         if (row.landsInField != 0) {
-            EXPECT_EQ(Focused(), Field(row.landsInField));
-            EXPECT_EQ(Field(row.landsInField)->text(), QStringLiteral("100"));
+            EXPECT_EQ(focused(), scoreField(row.landsInField));
+            EXPECT_EQ(scoreField(row.landsInField)->text(), QStringLiteral("100"));
             EXPECT_EQ(notes->toPlainText(), QStringLiteral("jilt\n"));
             EXPECT_EQ(notes->height(), 25);
         } else {
-            EXPECT_EQ(Focused(), notes);
+            EXPECT_EQ(focused(), notes);
             EXPECT_EQ(notes->toPlainText().size(), QStringLiteral("jilt\n100").size());
             EXPECT_TRUE(notes->toPlainText().contains(QStringLiteral("100")));
             EXPECT_EQ(notes->height(), 70);
             for (int k = 1; k <= 5; ++k) {
-                EXPECT_TRUE(Field(k)->text().isEmpty()) << k;
+                EXPECT_TRUE(scoreField(k)->text().isEmpty()) << k;
             }
         }
     }
 }
 
 TEST_F(WorksheetTest, AWrappedLineCountsAsSeveral) {
-    Start();
-    QPlainTextEdit* notes = Notes();
+    start();
+    QPlainTextEdit* notes = notesEdit();
     notes->setFocus();
     QTest::keyClicks(notes, QString(60, QLatin1Char('a')));
     EXPECT_EQ(notes->height(), 25);
@@ -168,10 +168,10 @@ TEST_F(WorksheetTest, AWrappedLineCountsAsSeveral) {
 }
 
 TEST_F(WorksheetTest, NotesKeepAtMostTwoHundredFiftyCharactersSilently) {
-    Start();
-    Notes()->setFocus();
-    QTest::keyClicks(Notes(), QString(240, QLatin1Char('n')) + QStringLiteral("0123456789XYZ"));
-    EXPECT_EQ(Notes()->toPlainText(), QString(240, QLatin1Char('n')) + "0123456789");
+    start();
+    notesEdit()->setFocus();
+    QTest::keyClicks(notesEdit(), QString(240, QLatin1Char('n')) + QStringLiteral("0123456789XYZ"));
+    EXPECT_EQ(notesEdit()->toPlainText(), QString(240, QLatin1Char('n')) + "0123456789");
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -180,9 +180,9 @@ TEST_F(WorksheetTest, NotesKeepAtMostTwoHundredFiftyCharactersSilently) {
 // tested with the notes' other pastes.)
 TEST_F(WorksheetTest, AWideCharacterInAScoreFieldCountsOnce) {
     const QString emoji = QString::fromUcs4(U"\U0001F600");
-    Start();
+    start();
     // Five digits and a pasted emoji are six characters, a seventh is cut.
-    QLineEdit* field = Field(1);
+    QLineEdit* field = scoreField(1);
     field->setFocus();
     QTest::keyClicks(field, "12345");
     field->insert(emoji);  // as a paste from the field's menu puts it
@@ -190,60 +190,60 @@ TEST_F(WorksheetTest, AWideCharacterInAScoreFieldCountsOnce) {
     EXPECT_TRUE(prompts.shown.empty());
     QTest::keyClick(field, Qt::Key_1);
     EXPECT_EQ(field->text(), QStringLiteral("12345") + emoji);
-    EXPECT_EQ(prompts.Warnings(),
+    EXPECT_EQ(prompts.warnings(),
               std::vector<std::string>{"Maximum length of input is 6 characters."});
 }
 
 TEST_F(WorksheetTest, TabCycleSkipsTheHiddenRowsAndTheDescription) {
-    Start();
-    const std::vector<QWidget*> cycle = {Field(2),
-                                         Field(3),
-                                         Field(4),
-                                         Field(5),
-                                         Notes(),
-                                         Find<QPushButton>("computeButton"),
-                                         Find<QPushButton>("clearButton"),
-                                         Find<QPushButton>("exitButton"),
-                                         Field(1)};
-    Field(1)->setFocus();
+    start();
+    const std::vector<QWidget*> cycle = {scoreField(2),
+                                         scoreField(3),
+                                         scoreField(4),
+                                         scoreField(5),
+                                         notesEdit(),
+                                         find<QPushButton>("computeButton"),
+                                         find<QPushButton>("clearButton"),
+                                         find<QPushButton>("exitButton"),
+                                         scoreField(1)};
+    scoreField(1)->setFocus();
     for (QWidget* expected : cycle) {
-        QTest::keyClick(Focused(), Qt::Key_Tab);
-        EXPECT_EQ(Focused(), expected) << expected->objectName().toStdString();
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), expected) << expected->objectName().toStdString();
     }
 }
 
 TEST_F(WorksheetTest, ClearDataEmptiesFieldsAndNotesAndFocusesFieldOne) {
-    Start();
-    TypeScores({"100", "85", "115", "70", "130"});
-    QTest::keyClicks(Notes(), "note");
-    Click("clearButton");
+    start();
+    typeScores({"100", "85", "115", "70", "130"});
+    QTest::keyClicks(notesEdit(), "note");
+    click("clearButton");
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_TRUE(Field(k)->text().isEmpty());
+        EXPECT_TRUE(scoreField(k)->text().isEmpty());
     }
-    EXPECT_TRUE(Notes()->toPlainText().isEmpty());
-    EXPECT_EQ(Focused(), Field(1));
+    EXPECT_TRUE(notesEdit()->toPlainText().isEmpty());
+    EXPECT_EQ(focused(), scoreField(1));
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(WorksheetTest, ExitAsksAndEndsOnlyOnYes) {
-    Start();
+    start();
     QSignalSpy terminate(m_worksheet, &WorksheetWindow::terminateRequested);
-    TypeScores({"100"});
+    typeScores({"100"});
     prompts.confirmAnswer = false;
-    Click("exitButton");
-    EXPECT_EQ(prompts.TextsOf(FakePrompts::Kind::Confirm),
+    click("exitButton");
+    EXPECT_EQ(prompts.textsOf(FakePrompts::Kind::Confirm),
               std::vector<std::string>{"Exit from program?"});
     EXPECT_EQ(terminate.count(), 0);
-    EXPECT_EQ(Field(1)->text(), QStringLiteral("100"));
+    EXPECT_EQ(scoreField(1)->text(), QStringLiteral("100"));
     EXPECT_TRUE(m_worksheet->isVisible());
 
     prompts.confirmAnswer = true;
-    Click("exitButton");
+    click("exitButton");
     EXPECT_EQ(terminate.count(), 1);
 }
 
 TEST_F(WorksheetTest, ClosingTheWindowEndsWithoutAsking) {
-    Start();
+    start();
     QSignalSpy terminate(m_worksheet, &WorksheetWindow::terminateRequested);
     m_worksheet->close();
     EXPECT_EQ(terminate.count(), 1);
@@ -251,12 +251,12 @@ TEST_F(WorksheetTest, ClosingTheWindowEndsWithoutAsking) {
 }
 
 TEST_F(WorksheetTest, KeyFilterRefusesNonNumericKeysWithBeepThenWarning) {
-    Start();
-    QLineEdit* field = Field(2);
+    start();
+    QLineEdit* field = scoreField(2);
     field->setFocus();
     QTest::keyClicks(field, "1a2+ 3");
     EXPECT_EQ(field->text(), QStringLiteral("123"));
-    EXPECT_EQ(prompts.Beeps(), 3U);
+    EXPECT_EQ(prompts.beeps(), 3U);
     ASSERT_EQ(prompts.shown.size(), 6U);
     for (std::size_t i = 0; i < prompts.shown.size(); i += 2) {
         EXPECT_EQ(prompts.shown[i].kind, FakePrompts::Kind::Beep);
@@ -265,8 +265,8 @@ TEST_F(WorksheetTest, KeyFilterRefusesNonNumericKeysWithBeepThenWarning) {
 }
 
 TEST_F(WorksheetTest, KeyFilterTurnsCommaIntoPointAndLeavesEditingKeysAlone) {
-    Start();
-    QLineEdit* field = Field(1);
+    start();
+    QLineEdit* field = scoreField(1);
     field->setFocus();
     QTest::keyClicks(field, "-98,5");
     EXPECT_EQ(field->text(), QStringLiteral("-98.5"));
@@ -281,14 +281,14 @@ TEST_F(WorksheetTest, KeyFilterTurnsCommaIntoPointAndLeavesEditingKeysAlone) {
 
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);  // a control character
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(prompts.Beeps(), 2U);
-    EXPECT_EQ(prompts.Warnings().size(), 2U);
+    EXPECT_EQ(prompts.beeps(), 2U);
+    EXPECT_EQ(prompts.warnings().size(), 2U);
     EXPECT_EQ(field->text(), QStringLiteral("98."));
 }
 
 TEST_F(WorksheetTest, SeventhCharacterIsCutWithBeepAndWarningAndTheRestSelected) {
-    Start();
-    QLineEdit* field = Field(4);
+    start();
+    QLineEdit* field = scoreField(4);
     field->setFocus();
     QTest::keyClicks(field, "123456");
     EXPECT_TRUE(prompts.shown.empty());
@@ -299,15 +299,15 @@ TEST_F(WorksheetTest, SeventhCharacterIsCutWithBeepAndWarningAndTheRestSelected)
     EXPECT_EQ(prompts.shown[0].kind, FakePrompts::Kind::Beep);
     EXPECT_EQ(prompts.shown[1].text, "Maximum length of input is 6 characters.");
     // Only that field is touched.
-    EXPECT_TRUE(Field(3)->text().isEmpty());
+    EXPECT_TRUE(scoreField(3)->text().isEmpty());
     QTest::keyClick(field, Qt::Key_9);  // replaces the selected entry
     EXPECT_EQ(field->text(), QStringLiteral("9"));
 }
 
 // A held key repeats its presses and releases; only the real release cuts the entry.
 TEST_F(WorksheetTest, AHeldKeyIsCutOnlyWhenItIsReleased) {
-    Start();
-    QLineEdit* field = Field(2);
+    start();
+    QLineEdit* field = scoreField(2);
     field->setFocus();
     QTest::keyClicks(field, "123456");
     QTest::keyPress(field, Qt::Key_7);
@@ -318,7 +318,7 @@ TEST_F(WorksheetTest, AHeldKeyIsCutOnlyWhenItIsReleased) {
     EXPECT_TRUE(prompts.shown.empty());
     QTest::keyRelease(field, Qt::Key_7);
     EXPECT_EQ(field->text(), QStringLiteral("123456"));
-    EXPECT_EQ(prompts.Warnings(),
+    EXPECT_EQ(prompts.warnings(),
               std::vector<std::string>{"Maximum length of input is 6 characters."});
 }
 

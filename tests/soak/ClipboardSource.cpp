@@ -16,7 +16,7 @@ namespace {
 
 constexpr int HugeLength = 1 << 20;  // characters: a megabyte pasted at once
 
-QMimeData* Content(const QString& kind) {
+QMimeData* content(const QString& kind) {
     auto* data = new QMimeData;
     if (kind == QStringLiteral("image")) {
         QImage image(64, 48, QImage::Format_RGB32);
@@ -44,10 +44,10 @@ public:
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
 
-    void Offer() {
-        QApplication::clipboard()->setMimeData(Content(m_kind), QClipboard::Clipboard);
+    void offer() {
+        QApplication::clipboard()->setMimeData(content(m_kind), QClipboard::Clipboard);
         if (QApplication::clipboard()->supportsSelection()) {
-            QApplication::clipboard()->setMimeData(Content(m_kind), QClipboard::Selection);
+            QApplication::clipboard()->setMimeData(content(m_kind), QClipboard::Selection);
         }
     }
 
@@ -59,9 +59,9 @@ protected:
     // A press is the user's own input, which a Wayland compositor asks of a client that
     // takes the selection.
     void mousePressEvent(QMouseEvent*) override {
-        Offer();
+        offer();
         auto* drag = new QDrag(this);
-        drag->setMimeData(Content(m_kind));
+        drag->setMimeData(content(m_kind));
         drag->exec(Qt::CopyAction | Qt::MoveAction);
     }
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     const QString kind = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("text");
     Source source(kind);
     source.show();
-    source.Offer();
+    source.offer();
     std::puts("offering");
     std::fflush(stdout);
     return QApplication::exec();

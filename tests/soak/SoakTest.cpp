@@ -55,13 +55,13 @@ void PrintTo(const ProgramCase& program, std::ostream* out) {
     *out << program.name;
 }
 
-std::string Environment(const char* name, const std::string& otherwise = {}) {
+std::string environmentVariable(const char* name, const std::string& otherwise = {}) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? value : otherwise;
 }
 
 // Runs a tool to its end; what it printed, or nothing when it failed.
-std::optional<std::string> Tool(const QString& program, const QStringList& arguments,
+std::optional<std::string> tool(const QString& program, const QStringList& arguments,
                                 int patienceMs = 20000) {
     QProcess tool;
     tool.start(program, arguments);
@@ -74,12 +74,12 @@ std::optional<std::string> Tool(const QString& program, const QStringList& argum
     return tool.readAllStandardOutput().toStdString();
 }
 
-bool Xdotool(const QStringList& arguments) {
-    return Tool(QStringLiteral("xdotool"), arguments).has_value();
+bool xdotool(const QStringList& arguments) {
+    return tool(QStringLiteral("xdotool"), arguments).has_value();
 }
 
 // Lets libatspi take in the signals queued for it, so they do not pile up.
-void TakeInSignals() {
+void takeInSignals() {
     for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE) != 0; ++i) {
     }
 }
@@ -112,10 +112,10 @@ public:
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));  // a point
         QStringList writable{folder};
         if (wayland) {
-            const QString runtime = QString::fromStdString(Environment("SOAK_RUNTIME_DIR"));
+            const QString runtime = QString::fromStdString(environmentVariable("SOAK_RUNTIME_DIR"));
             environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
             environment.insert(QStringLiteral("WAYLAND_DISPLAY"),
-                               QString::fromStdString(Environment("SOAK_WAYLAND_DISPLAY")));
+                               QString::fromStdString(environmentVariable("SOAK_WAYLAND_DISPLAY")));
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
             writable << runtime;
         } else {
@@ -145,15 +145,15 @@ public:
     }
     SoakedProgram(const SoakedProgram&) = delete;
     SoakedProgram& operator=(const SoakedProgram&) = delete;
-    ~SoakedProgram() { Stop(); }
+    ~SoakedProgram() { stop(); }
 
-    void Start() {
+    void start() {
         m_output += "--- started\n";
         m_process.start(QStringLiteral("bwrap"), m_arguments);
         m_process.waitForStarted(10000);
     }
 
-    void Stop() {
+    void stop() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished(10000);
@@ -161,17 +161,17 @@ public:
     }
 
     // Whether it runs; its end is read once it has ended.
-    bool Running() {
+    bool running() {
         m_process.waitForReadyRead(0);
         m_process.waitForFinished(0);
         return m_process.state() != QProcess::NotRunning;
     }
     // Its own Exit ends it with status 0; a signal, a broken display connection or a
     // protocol error otherwise. The sandbox passes the status on, and a signal as 128 + it.
-    bool EndedNormally() const {
+    bool endedNormally() const {
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
-    std::string HowItEnded() const {
+    std::string howItEnded() const {
         std::ostringstream how;
         how << "exit status " << m_process.exitCode()
             << (m_process.exitStatus() == QProcess::CrashExit ? " (crashed)" : "");
@@ -182,25 +182,25 @@ public:
         return how.str();
     }
 
-    std::string Output() {
+    std::string output() {
         m_process.waitForReadyRead(100);
         return m_output;
     }
 
     // The stack of a crash, from the core it left.
-    std::string Stack() const {
+    std::string stack() const {
         const QString core = QFileInfo(m_copy).path() + QStringLiteral("/core");
         if (!QFile::exists(core)) {
             return "(no core was left)";
         }
-        return Tool(QStringLiteral("gdb"),
+        return tool(QStringLiteral("gdb"),
                     {QStringLiteral("-q"), QStringLiteral("-batch"), QStringLiteral("-ex"),
                      QStringLiteral("thread apply all bt 40"), m_copy, core},
                     120000)
             .value_or("(gdb could not read the core)");
     }
 
-    QString Folder() const { return m_folder; }
+    QString folder() const { return m_folder; }
 
 private:
     QString m_folder;
@@ -217,9 +217,9 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (wayland) {
             environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                               QString::fromStdString(Environment("SOAK_RUNTIME_DIR")));
+                               QString::fromStdString(environmentVariable("SOAK_RUNTIME_DIR")));
             environment.insert(QStringLiteral("WAYLAND_DISPLAY"),
-                               QString::fromStdString(Environment("SOAK_WAYLAND_DISPLAY")));
+                               QString::fromStdString(environmentVariable("SOAK_WAYLAND_DISPLAY")));
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         } else {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -230,10 +230,10 @@ public:
     }
     ClipboardSource(const ClipboardSource&) = delete;
     ClipboardSource& operator=(const ClipboardSource&) = delete;
-    ~ClipboardSource() { Offer(""); }
+    ~ClipboardSource() { offer(""); }
 
     // Ends the one offering now, which empties the clipboard, and offers the kind given.
-    void Offer(const std::string& kind) {
+    void offer(const std::string& kind) {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished(5000);
@@ -246,17 +246,17 @@ public:
                         {QString::fromStdString(kind)});
         m_process.waitForReadyRead(10000);  // its "offering"
     }
-    bool Offering() const { return m_process.state() == QProcess::Running; }
-    const std::string& Kind() const { return m_kind; }
+    bool offering() const { return m_process.state() == QProcess::Running; }
+    const std::string& kind() const { return m_kind; }
 
 private:
     QProcess m_process;
     std::string m_kind;
 };
 
-std::optional<Box> BoxOfColour(const QString& screen, const QString& colour) {
+std::optional<Box> boxOfColour(const QString& screen, const QString& colour) {
     const auto found =
-        Tool(QStringLiteral("convert"),
+        tool(QStringLiteral("convert"),
              {screen, QStringLiteral("-fill"), QStringLiteral("black"), QStringLiteral("+opaque"),
               colour, QStringLiteral("-trim"), QStringLiteral("-format"),
               QStringLiteral("%w %h %X %Y"), QStringLiteral("info:")});
@@ -274,13 +274,13 @@ class SoakTest : public ::testing::TestWithParam<ProgramCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
-        m_wayland = Environment("SOAK_DISPLAY_SERVER") == "wayland";
-        ASSERT_TRUE(m_wayland || Environment("SOAK_DISPLAY_SERVER") == "x11")
+        m_wayland = environmentVariable("SOAK_DISPLAY_SERVER") == "wayland";
+        ASSERT_TRUE(m_wayland || environmentVariable("SOAK_DISPLAY_SERVER") == "x11")
             << "run through tests/soak/run-soak";
-        m_seconds = std::stoi(Environment("SOAK_SECONDS", "30"));
-        m_seed = Environment("SOAK_SEED").empty()
+        m_seconds = std::stoi(environmentVariable("SOAK_SECONDS", "30"));
+        m_seed = environmentVariable("SOAK_SEED").empty()
                      ? std::random_device()()
-                     : static_cast<unsigned>(std::stoul(Environment("SOAK_SEED")));
+                     : static_cast<unsigned>(std::stoul(environmentVariable("SOAK_SEED")));
         std::cout << "soak seed: " << m_seed << " (SOAK_SEED=" << m_seed << " replays it), "
                   << m_seconds << " s of " << GetParam().name << " on "
                   << (m_wayland ? "Wayland (weston)" : "X11 (openbox)") << std::endl;
@@ -301,13 +301,13 @@ protected:
         m_program.reset();
     }
 
-    int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_random); }
+    int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_random); }
     template <typename T>
-    const T& PickOf(const std::vector<T>& items) {
-        return items[static_cast<std::size_t>(Pick(static_cast<int>(items.size())))];
+    const T& pickOf(const std::vector<T>& items) {
+        return items[static_cast<std::size_t>(pick(static_cast<int>(items.size())))];
     }
 
-    void Note(const std::string& event) {
+    void note(const std::string& event) {
         m_recent.push_back(std::to_string(m_events) + ": " + event);
         if (m_recent.size() > EventsKept) {
             m_recent.pop_front();
@@ -315,13 +315,13 @@ protected:
     }
 
     // Everything needed to replay and understand a failure, and the failure itself.
-    void Fail(const std::string& what) {
+    void fail(const std::string& what) {
         const QString screenshot = QDir::temp().filePath(
             QStringLiteral("soak-%1-%2-seed-%3.png")
                 .arg(QString::fromLatin1(GetParam().name),
                      m_wayland ? QStringLiteral("wayland") : QStringLiteral("x11"))
                 .arg(m_seed));
-        Tool(QStringLiteral("import"),
+        tool(QStringLiteral("import"),
              {QStringLiteral("-window"), QStringLiteral("root"), screenshot});
         std::ostringstream report;
         report << what << "\nseed " << m_seed << " (replay: SOAK_SEED=" << m_seed << "), after "
@@ -329,12 +329,12 @@ protected:
         for (const std::string& event : m_recent) {
             report << event << "\n";
         }
-        report << "--- the program's output:\n" << m_program->Output();
-        if (!m_program->Running()) {
-            report << "--- its stack:\n" << m_program->Stack();
+        report << "--- the program's output:\n" << m_program->output();
+        if (!m_program->running()) {
+            report << "--- its stack:\n" << m_program->stack();
         }
-        if (!Environment("SOAK_COMPOSITOR_LOG").empty()) {
-            QFile log(QString::fromStdString(Environment("SOAK_COMPOSITOR_LOG")));
+        if (!environmentVariable("SOAK_COMPOSITOR_LOG").empty()) {
+            QFile log(QString::fromStdString(environmentVariable("SOAK_COMPOSITOR_LOG")));
             log.open(QIODevice::ReadOnly);
             report << "--- weston's log (last part):\n" << log.readAll().right(4000).toStdString();
         }
@@ -344,62 +344,62 @@ protected:
     }
 
     // Starts the program and waits until it answers a screen reader.
-    bool StartProgram() {
-        m_program->Start();
+    bool startProgram() {
+        m_program->start();
         ++m_starts;
         m_application = Accessible();
         const auto deadline = Clock::now() + StartPatience;
-        while (Clock::now() < deadline && m_program->Running()) {
-            TakeInSignals();
-            m_application = ApplicationNamed(GetParam().name);
-            if (m_application && m_application.CountWindows().value_or(0) > 0) {
+        while (Clock::now() < deadline && m_program->running()) {
+            takeInSignals();
+            m_application = applicationNamed(GetParam().name);
+            if (m_application && m_application.countWindows().value_or(0) > 0) {
                 return true;
             }
             std::this_thread::sleep_for(200ms);
         }
-        Fail(m_program->Running() ? "the program did not appear to a screen reader"
-                                  : "the program ended at start: " + m_program->HowItEnded());
+        fail(m_program->running() ? "the program did not appear to a screen reader"
+                                  : "the program ended at start: " + m_program->howItEnded());
         return false;
     }
 
     // After every event: still running (or ended by its own Exit, then started again), and
     // answering within a second.
-    bool Check() {
-        TakeInSignals();
-        if (!m_program->Running()) {
+    bool check() {
+        takeInSignals();
+        if (!m_program->running()) {
             std::this_thread::sleep_for(300ms);  // its last words
-            if (!m_program->EndedNormally()) {
-                Fail("the program ended: " + m_program->HowItEnded());
+            if (!m_program->endedNormally()) {
+                fail("the program ended: " + m_program->howItEnded());
                 return false;
             }
-            Note("(the program ended by its own Exit: started again)");
-            return StartProgram();
+            note("(the program ended by its own Exit: started again)");
+            return startProgram();
         }
         const auto asked = Clock::now();
-        std::optional<int> answer = m_application.CountWindows();
+        std::optional<int> answer = m_application.countWindows();
         auto waited = Clock::now() - asked;
         if (!answer && waited <= AnswerLimit) {
             // Gone from the bus at once: ending (its own Exit), or answering under a name
             // of its own again.
-            for (int i = 0; i < 20 && m_program->Running(); ++i) {
+            for (int i = 0; i < 20 && m_program->running(); ++i) {
                 std::this_thread::sleep_for(100ms);
             }
-            if (!m_program->Running()) {
-                return Check();
+            if (!m_program->running()) {
+                return check();
             }
-            m_application = ApplicationNamed(GetParam().name);
+            m_application = applicationNamed(GetParam().name);
             const auto again = Clock::now();
-            answer = m_application ? m_application.CountWindows() : std::nullopt;
+            answer = m_application ? m_application.countWindows() : std::nullopt;
             waited = Clock::now() - again;
         }
         m_longestWait = std::max(m_longestWait, waited);
         if (answer && waited <= AnswerLimit) {
             return true;
         }
-        if (!m_program->Running()) {
-            return Check();
+        if (!m_program->running()) {
+            return check();
         }
-        Fail(std::string("the program did not answer within a second (") +
+        fail(std::string("the program did not answer within a second (") +
              (answer ? "answered after " : "no answer after ") +
              std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
              " ms)");
@@ -407,17 +407,17 @@ protected:
     }
 
     // Where the program's windows and boxes are on the screen now.
-    std::vector<Box> WindowBoxes() {
+    std::vector<Box> windowBoxes() {
         std::vector<Box> boxes;
         if (m_wayland) {
             // The desktop's one colour left out, and the clipboard source's, and the pointer.
-            Xdotool({QStringLiteral("mousemove"), QString::number(WestonWidth - 1),
+            xdotool({QStringLiteral("mousemove"), QString::number(WestonWidth - 1),
                      QString::number(WestonHeight - 1)});
             const QString screen = m_folder.filePath(QStringLiteral("screen.png"));
-            Tool(QStringLiteral("import"),
+            tool(QStringLiteral("import"),
                  {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
                   QStringLiteral("%1x%2+0+0").arg(WestonWidth).arg(WestonHeight), screen});
-            const auto found = Tool(QStringLiteral("convert"), {screen,
+            const auto found = tool(QStringLiteral("convert"), {screen,
                                                                 QStringLiteral("-fill"),
                                                                 QStringLiteral("#203040"),
                                                                 QStringLiteral("-opaque"),
@@ -447,7 +447,7 @@ protected:
             return boxes;
         }
         // Each window of the program the window manager shows, with its frame's title bar.
-        const auto listed = Tool(
+        const auto listed = tool(
             QStringLiteral("xdotool"),
             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
              QStringLiteral("--classname"),
@@ -477,35 +477,35 @@ protected:
     }
 
     // Brings hidden, minimised or moved-away windows back, as a user would.
-    void BringBack() {
+    void bringBack() {
         if (m_wayland) {
-            Xdotool({QStringLiteral("key"), QStringLiteral("super+Tab")});
-            Note("key super+Tab (no window on the screen)");
+            xdotool({QStringLiteral("key"), QStringLiteral("super+Tab")});
+            note("key super+Tab (no window on the screen)");
             return;
         }
-        Tool(QStringLiteral("wmctrl"), {QStringLiteral("-k"), QStringLiteral("off")});
-        Tool(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QStringLiteral("0")});
-        Tool(QStringLiteral("xdotool"),
+        tool(QStringLiteral("wmctrl"), {QStringLiteral("-k"), QStringLiteral("off")});
+        tool(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QStringLiteral("0")});
+        tool(QStringLiteral("xdotool"),
              {QStringLiteral("search"), QStringLiteral("--classname"),
               QStringLiteral("^%1$").arg(
                   QFileInfo(QString::fromLatin1(GetParam().executable)).fileName()),
               QStringLiteral("windowactivate"), QStringLiteral("%@")});
-        Note("(no window on the screen: shown desktop off, desktop 1, windows activated)");
+        note("(no window on the screen: shown desktop off, desktop 1, windows activated)");
     }
 
-    QStringList RandomPoint() {
+    QStringList randomPoint() {
         if (m_boxes.empty()) {
-            return {QString::number(Pick(WestonWidth)), QString::number(Pick(WestonHeight))};
+            return {QString::number(pick(WestonWidth)), QString::number(pick(WestonHeight))};
         }
-        const Box& box = PickOf(m_boxes);
-        return {QString::number(box.left + Pick(box.width)),
-                QString::number(box.top + Pick(box.height))};
+        const Box& box = pickOf(m_boxes);
+        return {QString::number(box.left + pick(box.width)),
+                QString::number(box.top + pick(box.height))};
     }
 
-    std::string RandomKey();
-    void SendRandomEvent();
-    bool EnterTheWorkedExample();
-    void EndWithTheWorkedExample();
+    std::string randomKey();
+    void sendRandomEvent();
+    bool enterTheWorkedExample();
+    void endWithTheWorkedExample();
 
     QTemporaryDir m_folder;
     bool m_wayland = false;
@@ -550,51 +550,51 @@ const std::vector<std::string> WestonKeys = {
     "super+F2",      "ctrl+alt+f",       "ctrl+alt+s",     "ctrl+alt+F2",      "super+s",
     "super+r",       "super+shift+space"};
 
-std::string SoakTest::RandomKey() {
-    const int kind = Pick(10);
+std::string SoakTest::randomKey() {
+    const int kind = pick(10);
     if (kind < 3) {
-        return PickOf(PlainKeys);
+        return pickOf(PlainKeys);
     }
     if (kind < 5) {
-        return std::string(1, static_cast<char>('a' + Pick(26)));
+        return std::string(1, static_cast<char>('a' + pick(26)));
     }
     if (kind < 8) {
-        std::string key = PickOf(Modifiers) + "+";
-        key += Pick(2) == 0 ? std::string(1, static_cast<char>('a' + Pick(26))) : PickOf(PlainKeys);
+        std::string key = pickOf(Modifiers) + "+";
+        key += pick(2) == 0 ? std::string(1, static_cast<char>('a' + pick(26))) : pickOf(PlainKeys);
         // Never the keys that end the display server or kill the program on purpose.
         if (key == "ctrl+alt+BackSpace" || (m_wayland && key == "super+k")) {
             return "BackSpace";
         }
         return key;
     }
-    return PickOf(m_wayland ? WestonKeys : OpenboxKeys);
+    return pickOf(m_wayland ? WestonKeys : OpenboxKeys);
 }
 
-void SoakTest::SendRandomEvent() {
-    const QString delay = QString::number(20 + Pick(80));
-    const int action = Pick(100);
+void SoakTest::sendRandomEvent() {
+    const QString delay = QString::number(20 + pick(80));
+    const int action = pick(100);
     if (action < 36) {
-        const std::string key = RandomKey();
-        Note("key " + key);
-        Xdotool(
+        const std::string key = randomKey();
+        note("key " + key);
+        xdotool(
             {QStringLiteral("key"), QStringLiteral("--delay"), delay, QString::fromStdString(key)});
     } else if (action < 42) {
         std::string text;
-        for (int i = Pick(8) + 1; i > 0; --i) {
-            text += static_cast<char>(' ' + Pick(95));
+        for (int i = pick(8) + 1; i > 0; --i) {
+            text += static_cast<char>(' ' + pick(95));
         }
-        Note("type \"" + text + "\"");
-        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), delay,
+        note("type \"" + text + "\"");
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), delay,
                  QString::fromStdString(text)});
     } else if (action < 64) {
         // Clicks of every button, double clicks, wheel turns, a modifier held or not.
-        const QStringList at = RandomPoint();
+        const QStringList at = randomPoint();
         const std::vector<std::string> buttons = {"1", "1", "1", "2", "3", "4", "5"};
-        const std::string button = PickOf(buttons);
-        const int repeat = Pick(4) == 0 ? 2 : 1;
+        const std::string button = pickOf(buttons);
+        const int repeat = pick(4) == 0 ? 2 : 1;
         const std::vector<std::string> held = {"", "", "", "", "", "ctrl", "shift", "alt", "super"};
-        const std::string modifier = PickOf(held);
-        Note("click " + button + " x" + std::to_string(repeat) + " at " +
+        const std::string modifier = pickOf(held);
+        note("click " + button + " x" + std::to_string(repeat) + " at " +
              at.join(',').toStdString() + (modifier.empty() ? "" : " with " + modifier));
         QStringList arguments{QStringLiteral("mousemove"), at[0], at[1]};
         if (!modifier.empty()) {
@@ -606,16 +606,16 @@ void SoakTest::SendRandomEvent() {
         if (!modifier.empty()) {
             arguments << QStringLiteral("keyup") << QString::fromStdString(modifier);
         }
-        Xdotool(arguments);
+        xdotool(arguments);
     } else if (action < 73) {
         // A drag: selecting, moving a selection, moving or resizing a window by its frame
         // or with the compositor's modifier.
-        const QStringList from = RandomPoint();
-        const QStringList to = RandomPoint();
+        const QStringList from = randomPoint();
+        const QStringList to = randomPoint();
         const std::vector<std::string> held = {"", "", "", "shift", "alt", "super", "super+shift"};
-        const std::string modifier = PickOf(held);
-        const std::string button = Pick(4) == 0 ? "3" : "1";
-        Note("drag " + button + " from " + from.join(',').toStdString() + " to " +
+        const std::string modifier = pickOf(held);
+        const std::string button = pick(4) == 0 ? "3" : "1";
+        note("drag " + button + " from " + from.join(',').toStdString() + " to " +
              to.join(',').toStdString() + (modifier.empty() ? "" : " with " + modifier));
         QStringList arguments{QStringLiteral("mousemove"), from[0], from[1]};
         if (!modifier.empty()) {
@@ -631,21 +631,21 @@ void SoakTest::SendRandomEvent() {
         if (!modifier.empty()) {
             arguments << QStringLiteral("keyup") << QString::fromStdString(modifier);
         }
-        Xdotool(arguments);
+        xdotool(arguments);
     } else if (action < 78) {
         // Another application's content, or none at all.
         const std::vector<std::string> kinds = {"",           "",      "text", "huge-text",
                                                 "huge-lines", "image", "html"};
-        const std::string kind = PickOf(kinds);
-        Note("clipboard: " + (kind.empty() ? std::string("empty") : kind));
-        m_clipboard->Offer(kind);
-        if (m_wayland && m_clipboard->Offering()) {
+        const std::string kind = pickOf(kinds);
+        note("clipboard: " + (kind.empty() ? std::string("empty") : kind));
+        m_clipboard->offer(kind);
+        if (m_wayland && m_clipboard->offering()) {
             // A compositor hands the selection to a program the user has just used.
             const QString screen = m_folder.filePath(QStringLiteral("screen.png"));
-            Tool(QStringLiteral("import"),
+            tool(QStringLiteral("import"),
                  {QStringLiteral("-window"), QStringLiteral("root"), screen});
-            if (const auto source = BoxOfColour(screen, QStringLiteral("#ff00ff"))) {
-                Xdotool({QStringLiteral("mousemove"), QString::number(source->left + 20),
+            if (const auto source = boxOfColour(screen, QStringLiteral("#ff00ff"))) {
+                xdotool({QStringLiteral("mousemove"), QString::number(source->left + 20),
                          QString::number(source->top + 20), QStringLiteral("click"),
                          QStringLiteral("1")});
             }
@@ -653,32 +653,32 @@ void SoakTest::SendRandomEvent() {
     } else if (action < 88) {
         const std::vector<std::string> pastes = {"ctrl+v", "shift+Insert", "middle click",
                                                  "ctrl+shift+v"};
-        const std::string paste = PickOf(pastes);
-        const QStringList at = RandomPoint();
-        Note("paste by " + paste + " at " + at.join(',').toStdString() + " (clipboard: " +
-             (m_clipboard->Kind().empty() ? std::string("empty") : m_clipboard->Kind()) + ")");
+        const std::string paste = pickOf(pastes);
+        const QStringList at = randomPoint();
+        note("paste by " + paste + " at " + at.join(',').toStdString() + " (clipboard: " +
+             (m_clipboard->kind().empty() ? std::string("empty") : m_clipboard->kind()) + ")");
         if (paste == "middle click") {
-            Xdotool({QStringLiteral("mousemove"), at[0], at[1], QStringLiteral("click"),
+            xdotool({QStringLiteral("mousemove"), at[0], at[1], QStringLiteral("click"),
                      QStringLiteral("2")});
         } else {
-            Xdotool({QStringLiteral("mousemove"), at[0], at[1], QStringLiteral("click"),
+            xdotool({QStringLiteral("mousemove"), at[0], at[1], QStringLiteral("click"),
                      QStringLiteral("1"), QStringLiteral("key"), QString::fromStdString(paste)});
         }
     } else if (action < 91) {
         // A drop of the other application's content somewhere in the program.
-        if (!m_clipboard->Offering()) {
-            m_clipboard->Offer(Pick(2) == 0 ? "text" : "image");
+        if (!m_clipboard->offering()) {
+            m_clipboard->offer(pick(2) == 0 ? "text" : "image");
         }
         const QString screen = m_folder.filePath(QStringLiteral("screen.png"));
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), screen});
-        const auto source = BoxOfColour(screen, QStringLiteral("#ff00ff"));
-        const QStringList to = RandomPoint();
+        tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), screen});
+        const auto source = boxOfColour(screen, QStringLiteral("#ff00ff"));
+        const QStringList to = randomPoint();
         if (!source) {
-            Note("drop: the clipboard source is not on the screen");
+            note("drop: the clipboard source is not on the screen");
             return;
         }
-        Note("drop of " + m_clipboard->Kind() + " at " + to.join(',').toStdString());
-        Xdotool({QStringLiteral("mousemove"),
+        note("drop of " + m_clipboard->kind() + " at " + to.join(',').toStdString());
+        xdotool({QStringLiteral("mousemove"),
                  QString::number(source->left + 30),
                  QString::number(source->top + 30),
                  QStringLiteral("mousedown"),
@@ -708,52 +708,52 @@ void SoakTest::SendRandomEvent() {
         const std::vector<std::string> captions = {
             "Compute",     "Compute",       "Clear Data",          "Exit",
             "Save Output", "Clear Results", "Return to Worksheet", "Exit"};
-        const std::string caption = PickOf(captions);
+        const std::string caption = pickOf(captions);
         const std::vector<std::string> answers = {"y",     "n",     "Return", "Escape",
                                                   "alt+y", "alt+n", "space"};
-        const std::string answer = PickOf(answers);
-        const Accessible button = m_application.Button({caption});
-        if (!button || !button.Showing()) {
-            Note(caption + " is not on the screen");
+        const std::string answer = pickOf(answers);
+        const Accessible button = m_application.button({caption});
+        if (!button || !button.showing()) {
+            note(caption + " is not on the screen");
             return;
         }
-        Note(caption + " pressed, then " + answer);
-        button.Press();
+        note(caption + " pressed, then " + answer);
+        button.press();
         std::this_thread::sleep_for(400ms);
-        Xdotool({QStringLiteral("key"), QString::fromStdString(answer)});
-    } else if (EnterTheWorkedExample()) {
-        const Accessible compute = m_application.Button({"Compute"});
-        if (compute && compute.Showing()) {
-            Note("Compute pressed");
-            compute.Press();
+        xdotool({QStringLiteral("key"), QString::fromStdString(answer)});
+    } else if (enterTheWorkedExample()) {
+        const Accessible compute = m_application.button({"Compute"});
+        if (compute && compute.showing()) {
+            note("Compute pressed");
+            compute.press();
         }
     }
 }
 
 // The worked example's scores in fields 1 to 5 of the worksheet, as a screen reader's user
 // enters them, so that Compute reaches the results viewer; the notes as they are.
-bool SoakTest::EnterTheWorkedExample() {
-    const Accessible worksheet = m_application.Find([&](const Accessible& a) {
-        return a.Role() == ATSPI_ROLE_FRAME && a.Name() == GetParam().title;
+bool SoakTest::enterTheWorkedExample() {
+    const Accessible worksheet = m_application.find([&](const Accessible& a) {
+        return a.role() == ATSPI_ROLE_FRAME && a.name() == GetParam().title;
     });
     std::vector<Accessible> fields;  // the score fields, named by their labels, in order
     if (worksheet) {
-        worksheet.Find([&](const Accessible& a) {
-            const std::string name = a.Name();
-            if (a.Role() == ATSPI_ROLE_TEXT &&
+        worksheet.find([&](const Accessible& a) {
+            const std::string name = a.name();
+            if (a.role() == ATSPI_ROLE_TEXT &&
                 (name.ends_with(" score:") || name.ends_with(" score"))) {
                 fields.push_back(a);
             }
             return false;  // visits every object
         });
     }
-    Note("the worked example entered");
+    note("the worked example entered");
     const std::vector<std::string> scores = {"100", "85", "115", "70", "130"};
     if (fields.size() < scores.size()) {
         return false;
     }
     for (std::size_t i = 0; i < scores.size(); ++i) {
-        if (!fields[i].SetText(scores[i])) {
+        if (!fields[i].setText(scores[i])) {
             return false;
         }
     }
@@ -763,13 +763,13 @@ bool SoakTest::EnterTheWorkedExample() {
 // The program brought back to its worksheet as a user would (boxes, menus and the save
 // dialog closed, the viewer cleared and left), the worked example entered and computed, and
 // the report saved with Save Output: it must be the golden one, line for line.
-void SoakTest::EndWithTheWorkedExample() {
-    m_clipboard->Offer("");
+void SoakTest::endWithTheWorkedExample() {
+    m_clipboard->offer("");
     const std::string title = GetParam().title;
     const std::string viewerTitle = "Results viewer: " + title;
     const auto showing = [&](const std::function<bool(const std::string&)>& named) {
-        for (const Accessible& window : m_application.Children()) {
-            if (window.Showing() && named(window.Name())) {
+        for (const Accessible& window : m_application.children()) {
+            if (window.showing() && named(window.name())) {
                 return window;
             }
         }
@@ -778,7 +778,7 @@ void SoakTest::EndWithTheWorkedExample() {
     const auto waitFor = [&](const std::function<Accessible()>& find) {
         const auto deadline = Clock::now() + 15s;
         while (Clock::now() < deadline) {
-            TakeInSignals();
+            takeInSignals();
             if (Accessible found = find()) {
                 return found;
             }
@@ -790,32 +790,32 @@ void SoakTest::EndWithTheWorkedExample() {
         return name != title && name != viewerTitle;
     };
 
-    Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("200"),
+    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("200"),
              QStringLiteral("Escape"), QStringLiteral("Escape")});
     for (int round = 0; round < 20; ++round) {
-        if (!Check()) {
+        if (!check()) {
             return;
         }
         const Accessible box = showing(other);
         if (!box) {
             break;
         }
-        const Accessible button = box.Button({"No", "OK", "Cancel", "Close"});
-        Note("closing \"" + box.Name() + "\"");
-        if (!button || !button.Press()) {
-            Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        const Accessible button = box.button({"No", "OK", "Cancel", "Close"});
+        note("closing \"" + box.name() + "\"");
+        if (!button || !button.press()) {
+            xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         }
         std::this_thread::sleep_for(500ms);
     }
     if (!m_wayland) {
-        BringBack();
+        bringBack();
     }
     // Shown, hidden or minimised, the viewer is emptied and gives way to the worksheet.
-    for (const Accessible& window : m_application.Children()) {
-        if (window.Name() == viewerTitle) {
-            window.Button({"Clear Results"}).Press();
+    for (const Accessible& window : m_application.children()) {
+        if (window.name() == viewerTitle) {
+            window.button({"Clear Results"}).press();
             std::this_thread::sleep_for(500ms);
-            window.Button({"Return to Worksheet"}).Press();
+            window.button({"Return to Worksheet"}).press();
         }
     }
     const auto worksheetShowing = [&] {
@@ -824,61 +824,61 @@ void SoakTest::EndWithTheWorkedExample() {
     // A loaded window manager may take a while to show what was activated: asked again.
     Accessible worksheet = waitFor(worksheetShowing);
     if (!worksheet && !m_wayland) {
-        BringBack();
+        bringBack();
         worksheet = waitFor(worksheetShowing);
     }
-    ASSERT_TRUE(Check());
+    ASSERT_TRUE(check());
     ASSERT_TRUE(worksheet) << "the worksheet could not be brought back";
 
-    ASSERT_TRUE(EnterTheWorkedExample()) << "the score fields took no scores";
-    const Accessible notes = worksheet.Find([](const Accessible& a) {
-        return a.Role() == ATSPI_ROLE_TEXT && a.Name() == "User's Notes";
+    ASSERT_TRUE(enterTheWorkedExample()) << "the score fields took no scores";
+    const Accessible notes = worksheet.find([](const Accessible& a) {
+        return a.role() == ATSPI_ROLE_TEXT && a.name() == "User's Notes";
     });
-    ASSERT_TRUE(notes && notes.SetText(""));
+    ASSERT_TRUE(notes && notes.setText(""));
     const auto viewerShowing = [&] {
         return showing([&](const std::string& name) { return name == viewerTitle; });
     };
-    Note("the worked example entered; Compute");
-    ASSERT_TRUE(worksheet.Button({"Compute"}).Press());
+    note("the worked example entered; Compute");
+    ASSERT_TRUE(worksheet.button({"Compute"}).press());
     Accessible viewer = waitFor(viewerShowing);
-    ASSERT_TRUE(Check());
+    ASSERT_TRUE(check());
     ASSERT_TRUE(viewer) << "Compute of the worked example showed no report";
     // The viewer may have held reports of the random input while it was hidden: it is
     // cleared, and the worked example computed once more into the empty viewer.
-    Note("Clear Results, Return to Worksheet, Compute");
-    ASSERT_TRUE(viewer.Button({"Clear Results"}).Press());
+    note("Clear Results, Return to Worksheet, Compute");
+    ASSERT_TRUE(viewer.button({"Clear Results"}).press());
     std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(viewer.Button({"Return to Worksheet"}).Press());
+    ASSERT_TRUE(viewer.button({"Return to Worksheet"}).press());
     ASSERT_TRUE(waitFor([&] { return viewerShowing() ? Accessible() : worksheet; }))
         << "the viewer did not give way to the worksheet";
-    ASSERT_TRUE(worksheet.Button({"Compute"}).Press());
+    ASSERT_TRUE(worksheet.button({"Compute"}).press());
     viewer = waitFor(viewerShowing);
-    ASSERT_TRUE(Check());
+    ASSERT_TRUE(check());
     ASSERT_TRUE(viewer) << "the second Compute of the worked example showed no report";
 
-    Note("Save Output");
-    ASSERT_TRUE(viewer.Button({"Save Output"}).Press());
+    note("Save Output");
+    ASSERT_TRUE(viewer.button({"Save Output"}).press());
     const Accessible dialog = waitFor([&] { return showing(other); });
     ASSERT_TRUE(dialog) << "Save Output showed no dialog";
     const Accessible name = waitFor([&] {
-        return dialog.Find(
-            [](const Accessible& a) { return a.Role() == ATSPI_ROLE_TEXT && a.Focused(); });
+        return dialog.find(
+            [](const Accessible& a) { return a.role() == ATSPI_ROLE_TEXT && a.focused(); });
     });
     ASSERT_TRUE(name) << "the save dialog's name field has no keyboard";
     const QString saved = m_folder.filePath(QStringLiteral("saved report.txt"));
-    ASSERT_TRUE(name.SetText(saved.toStdString()));
-    ASSERT_TRUE(dialog.Button({"Save"}).Press());
+    ASSERT_TRUE(name.setText(saved.toStdString()));
+    ASSERT_TRUE(dialog.button({"Save"}).press());
     const auto deadline = Clock::now() + 15s;
     while (!QFile::exists(saved) && Clock::now() < deadline) {
         std::this_thread::sleep_for(200ms);
     }
     std::this_thread::sleep_for(500ms);  // written whole: it is put in place complete
-    ASSERT_TRUE(Check());
+    ASSERT_TRUE(check());
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "Save Output wrote nothing";
     const std::string report = file.readAll().replace("\r\n", "\n").toStdString();
     std::istringstream got(report);
-    std::istringstream expected(ReadFixture(GetParam().golden));
+    std::istringstream expected(readFixture(GetParam().golden));
     int number = 0;
     for (std::string want; std::getline(expected, want);) {
         std::string line;
@@ -890,30 +890,30 @@ void SoakTest::EndWithTheWorkedExample() {
 }
 
 TEST_P(SoakTest, RandomInputNeitherEndsNorStallsTheProgram) {
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(startProgram());
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(m_seconds);
     while (Clock::now() < end && !m_failed) {
         if (m_events % 8 == 0) {
-            for (const Accessible& window : m_application.Children()) {
-                if (window.Showing()) {
-                    m_windowsSeen.insert(window.Name());
+            for (const Accessible& window : m_application.children()) {
+                if (window.showing()) {
+                    m_windowsSeen.insert(window.name());
                 }
             }
-            m_boxes = WindowBoxes();
+            m_boxes = windowBoxes();
             if (m_boxes.empty()) {
-                BringBack();
+                bringBack();
             }
         }
         ++m_events;
-        SendRandomEvent();
-        if (!Check()) {
+        sendRandomEvent();
+        if (!check()) {
             break;
         }
     }
     const double minutes = std::chrono::duration<double>(Clock::now() - start).count() / 60;
     if (!m_failed) {
-        EndWithTheWorkedExample();
+        endWithTheWorkedExample();
     }
     std::cout << "soak of " << GetParam().name << " on " << (m_wayland ? "Wayland" : "X11") << ": "
               << m_events << " events in " << minutes << " minutes, " << m_starts - 1

@@ -35,12 +35,12 @@ public:
     explicit operator bool() const { return m_object != nullptr; }
 
     // No answer of an application's kept: every question goes to it (applications only).
-    void AskAfresh() const { atspi_accessible_set_cache_mask(m_object, ATSPI_CACHE_NONE); }
+    void askAfresh() const { atspi_accessible_set_cache_mask(m_object, ATSPI_CACHE_NONE); }
 
-    std::string Name() const { return Owned(atspi_accessible_get_name(m_object, nullptr)); }
-    AtspiRole Role() const { return atspi_accessible_get_role(m_object, nullptr); }
+    std::string name() const { return owned(atspi_accessible_get_name(m_object, nullptr)); }
+    AtspiRole role() const { return atspi_accessible_get_role(m_object, nullptr); }
 
-    std::vector<Accessible> Children() const {
+    std::vector<Accessible> children() const {
         std::vector<Accessible> children;
         const int count = atspi_accessible_get_child_count(m_object, nullptr);
         for (int i = 0; i < count; ++i) {
@@ -55,7 +55,7 @@ public:
     // A question the program's own event loop answers: how many windows it has. The
     // toolkit's accessibility bridge answers on the window thread, so a reply shows that
     // thread free. Nothing when no reply came.
-    std::optional<int> CountWindows() const {
+    std::optional<int> countWindows() const {
         atspi_accessible_clear_cache(m_object);
         GError* error = nullptr;
         const int count = atspi_accessible_get_child_count(m_object, &error);
@@ -67,22 +67,22 @@ public:
     }
 
     // On the screen now: a hidden window stays in the tree, without this state.
-    bool Showing() const { return HasState(ATSPI_STATE_SHOWING); }
+    bool showing() const { return hasState(ATSPI_STATE_SHOWING); }
     // Where typed keys go now.
-    bool Focused() const { return HasState(ATSPI_STATE_FOCUSED); }
+    bool focused() const { return hasState(ATSPI_STATE_FOCUSED); }
 
     // The whole text of a text box or field.
-    std::string Text() const {
+    std::string text() const {
         AtspiText* text = atspi_accessible_get_text_iface(m_object);
         if (text == nullptr) {
             return {};
         }
-        std::string result = Owned(atspi_text_get_text(text, 0, -1, nullptr));
+        std::string result = owned(atspi_text_get_text(text, 0, -1, nullptr));
         g_object_unref(text);
         return result;
     }
 
-    bool SetText(const std::string& contents) const {
+    bool setText(const std::string& contents) const {
         AtspiEditableText* text = atspi_accessible_get_editable_text_iface(m_object);
         if (text == nullptr) {
             return false;
@@ -94,7 +94,7 @@ public:
     }
 
     // The control's first action, a press for a button, as a screen reader's user presses.
-    bool Press() const {
+    bool press() const {
         AtspiAction* action = atspi_accessible_get_action_iface(m_object);
         if (action == nullptr) {
             return false;
@@ -105,65 +105,65 @@ public:
     }
 
     // A mouse click in the middle of the object, as the user clicks it.
-    void Click() const {
+    void click() const {
         AtspiComponent* component = atspi_accessible_get_component_iface(m_object);
-        ASSERT_NE(component, nullptr) << Name();
+        ASSERT_NE(component, nullptr) << name();
         AtspiRect* extents =
             atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-        ASSERT_NE(extents, nullptr) << Name();
+        ASSERT_NE(extents, nullptr) << name();
         const QString x = QString::number(extents->x + extents->width / 2);
         const QString y = QString::number(extents->y + extents->height / 2);
         g_free(extents);
         g_object_unref(component);
         // No --sync: it waits for a move that never comes when the pointer is already there.
-        RunTool(QStringLiteral("xdotool"),
+        runTool(QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), x, y, QStringLiteral("sleep"), QStringLiteral("0.1"),
                  QStringLiteral("click"), QStringLiteral("1")});
     }
 
     // The first object at or below this one that matches, or an empty one.
-    Accessible Find(const std::function<bool(const Accessible&)>& matches) const {
+    Accessible find(const std::function<bool(const Accessible&)>& matches) const {
         if (matches(*this)) {
             return *this;
         }
-        for (const Accessible& child : Children()) {
-            if (Accessible found = child.Find(matches)) {
+        for (const Accessible& child : children()) {
+            if (Accessible found = child.find(matches)) {
                 return found;
             }
         }
         return Accessible();
     }
 
-    Accessible Find(AtspiRole role, const std::string& name) const {
-        return Find([&](const Accessible& a) { return a.Role() == role && a.Name() == name; });
+    Accessible find(AtspiRole role, const std::string& name) const {
+        return find([&](const Accessible& a) { return a.role() == role && a.name() == name; });
     }
 
     // A window or box on the screen with that title.
-    Accessible FindShowing(const std::string& title) const {
-        return Find([&](const Accessible& a) { return a.Name() == title && a.Showing(); });
+    Accessible findShowing(const std::string& title) const {
+        return find([&](const Accessible& a) { return a.name() == title && a.showing(); });
     }
 
     // A button by its caption, with or without the toolkit's mnemonic marker.
-    Accessible Button(const std::vector<std::string>& captions) const {
-        return Find([&](const Accessible& a) {
-            if (a.Role() != ATSPI_ROLE_PUSH_BUTTON) {
+    Accessible button(const std::vector<std::string>& captions) const {
+        return find([&](const Accessible& a) {
+            if (a.role() != ATSPI_ROLE_PUSH_BUTTON) {
                 return false;
             }
-            std::string name = a.Name();
+            std::string name = a.name();
             std::erase(name, '&');
             return std::find(captions.begin(), captions.end(), name) != captions.end();
         });
     }
 
 private:
-    bool HasState(AtspiStateType state) const {
+    bool hasState(AtspiStateType state) const {
         AtspiStateSet* states = atspi_accessible_get_state_set(m_object);
         const bool has = atspi_state_set_contains(states, state) != 0;
         g_object_unref(states);
         return has;
     }
 
-    static std::string Owned(gchar* text) {
+    static std::string owned(gchar* text) {
         std::string result = text != nullptr ? text : "";
         g_free(text);
         return result;
@@ -174,11 +174,11 @@ private:
 
 // The running application of that name on the accessibility bus, asked afresh on every
 // question (no cached names or children), or an empty object.
-inline Accessible ApplicationNamed(const std::string& name) {
+inline Accessible applicationNamed(const std::string& name) {
     const Accessible desktop(atspi_get_desktop(0));
-    for (const Accessible& application : desktop.Children()) {
-        if (application.Name() == name) {
-            application.AskAfresh();
+    for (const Accessible& application : desktop.children()) {
+        if (application.name() == name) {
+            application.askAfresh();
             return application;
         }
     }

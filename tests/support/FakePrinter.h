@@ -12,7 +12,7 @@
 
 class FakePrinter : public TextPrinter {
 public:
-    std::optional<std::string> PrintText(const std::string& text, const std::string&,
+    std::optional<std::string> printText(const std::string& text, const std::string&,
                                          Prompts&) override {
         if (refusal) {
             throw IoError(*refusal);
@@ -21,8 +21,8 @@ public:
         return notice;
     }
 
-    std::string PdfDocument(const std::string& text, const std::string& title) override {
-        return TextAsPdf(text, title, DocumentPageLayout(PaperSize{"iso_a4_210x297mm", 210, 297}));
+    std::string pdfDocument(const std::string& text, const std::string& title) override {
+        return textAsPdf(text, title, documentPageLayout(PaperSize{"iso_a4_210x297mm", 210, 297}));
     }
 
     std::vector<std::string> jobs;

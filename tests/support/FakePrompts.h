@@ -16,19 +16,19 @@ public:
         std::string text;
     };
 
-    void Warning(const std::string& message) override { shown.push_back({Kind::Warning, message}); }
-    bool Confirm(const std::string& message) override {
+    void warning(const std::string& message) override { shown.push_back({Kind::Warning, message}); }
+    bool confirm(const std::string& message) override {
         shown.push_back({Kind::Confirm, message});
         return confirmAnswer;
     }
-    void Beep() override { shown.push_back({Kind::Beep, {}}); }
-    std::optional<std::string> ChooseSaveFileName(const std::string& proposedName,
+    void beep() override { shown.push_back({Kind::Beep, {}}); }
+    std::optional<std::string> chooseSaveFileName(const std::string& proposedName,
                                                   const std::string& filter) override {
         shown.push_back({Kind::SaveDialog, proposedName + " | " + filter});
         return saveAnswer;
     }
 
-    std::vector<std::string> TextsOf(Kind kind) const {
+    std::vector<std::string> textsOf(Kind kind) const {
         std::vector<std::string> texts;
         for (const Shown& s : shown) {
             if (s.kind == kind) {
@@ -37,16 +37,16 @@ public:
         }
         return texts;
     }
-    std::vector<std::string> Warnings() const { return TextsOf(Kind::Warning); }
-    std::vector<std::string> Errors() const { return TextsOf(Kind::Error); }
-    std::size_t Beeps() const { return TextsOf(Kind::Beep).size(); }
+    std::vector<std::string> warnings() const { return textsOf(Kind::Warning); }
+    std::vector<std::string> errors() const { return textsOf(Kind::Error); }
+    std::size_t beeps() const { return textsOf(Kind::Beep).size(); }
 
     std::vector<Shown> shown;
     bool confirmAnswer = false;
     std::optional<std::string> saveAnswer;
 
 protected:
-    void ShowErrorBox(const std::string& message) override {
+    void showErrorBox(const std::string& message) override {
         shown.push_back({Kind::Error, message});
     }
 };

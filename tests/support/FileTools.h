@@ -16,9 +16,9 @@
 #include "platform/FileIo.h"
 
 // The file's bytes as the program would read them, or nothing when it is absent.
-inline std::optional<std::string> ReadBack(const std::string& path) {
+inline std::optional<std::string> readBack(const std::string& path) {
     constexpr std::size_t Plenty = 1 << 20;
-    return ReadRegularFile(path, Plenty);
+    return readRegularFile(path, Plenty);
 }
 
 // While it lives, a write that would make a file longer than `bytes` fails with EFBIG,
@@ -48,7 +48,7 @@ constexpr uid_t NobodyId = 65534;
 
 // Runs `work` in a child process that is not the superuser (it becomes "nobody" when the
 // tests run as root) and returns what it returned; 125 when the child could not start.
-inline int RunAsOrdinaryUser(const std::function<int()>& work) {
+inline int runAsOrdinaryUser(const std::function<int()>& work) {
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(NobodyId) != 0 || setuid(NobodyId) != 0)) {

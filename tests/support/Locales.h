@@ -12,7 +12,7 @@ inline constexpr const char* LocaleMissing =
 
 // True when the C library's numbers are in the German locale now: "de_DE.UTF-8" as the
 // numeric category and a comma as its decimal point.
-inline bool CLibraryUsesGermanComma() {
+inline bool cLibraryUsesGermanComma() {
     const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
     return numeric != nullptr && std::string(numeric) == GermanLocale &&
            std::string(std::localeconv()->decimal_point) == ",";

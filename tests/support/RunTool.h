@@ -9,7 +9,7 @@
 #include <string>
 
 // Runs the tool to its end and returns what it printed; a tool that fails fails the test.
-inline std::string RunTool(const QString& program, const QStringList& arguments) {
+inline std::string runTool(const QString& program, const QStringList& arguments) {
     QProcess tool;
     tool.start(program, arguments);
     const bool finished = tool.waitForFinished(30000);

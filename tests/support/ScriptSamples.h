@@ -7,11 +7,11 @@
 #include <vector>
 
 struct ScriptSample {
-    const char* Name;
-    QString Line;
+    const char* name;
+    QString line;
 };
 
-inline const std::vector<ScriptSample>& ScriptSamples() {
+inline const std::vector<ScriptSample>& scriptSamples() {
     static const std::vector<ScriptSample> samples{
         {"Latin with separate marks (U+0301, U+0308)",
          QStringLiteral("Jose\u0301 Mu\u0308ller, Zoe\u0308 and Rene\u0301e")},

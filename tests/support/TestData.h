@@ -9,7 +9,7 @@
 
 // The golden files are read from the source tree, or from a copy of them that
 // TEST_DATA_DIR names at run time (for a user who may not read the source tree).
-inline std::string ReadFixture(const std::string& name) {
+inline std::string readFixture(const std::string& name) {
     const char* copy = std::getenv("TEST_DATA_DIR");
     const std::string folder = copy != nullptr && *copy != '\0' ? copy : TEST_DATA_DIR;
     std::ifstream file(folder + "/" + name, std::ios::binary);
@@ -20,7 +20,7 @@ inline std::string ReadFixture(const std::string& name) {
 
 // The report's lines as the viewer holds them and the golden files keep them: each line
 // ended by a line feed.
-inline std::string ReportText(const std::vector<std::string>& lines) {
+inline std::string reportText(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
         text += line + "\n";
@@ -30,7 +30,7 @@ inline std::string ReportText(const std::vector<std::string>& lines) {
 
 // The words of each line that holds any, in order: text extracted from a PDF keeps the
 // words and lines but not every blank between columns.
-inline std::vector<std::string> WordsOfLines(const std::string& text) {
+inline std::vector<std::string> wordsOfLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {

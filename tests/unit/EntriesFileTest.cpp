@@ -11,16 +11,16 @@
 namespace {
 
 TEST(EntriesFileText, FiveScoresThenBlanksForTheHiddenFields) {
-    EXPECT_EQ(EntriesFileText({100, 85, 115, 70, 130}), "100 85 115 70 130    ");
-    EXPECT_EQ(EntriesFileText({100, 85, 115, 70, 130}).size(), 21U);
-    EXPECT_EQ(EntriesFileText({98.5, 0.1, 100, -5, 1e-7}), "98.5 0.1 100 -5 1e-07    ");
+    EXPECT_EQ(entriesFileText({100, 85, 115, 70, 130}), "100 85 115 70 130    ");
+    EXPECT_EQ(entriesFileText({100, 85, 115, 70, 130}).size(), 21U);
+    EXPECT_EQ(entriesFileText({98.5, 0.1, 100, -5, 1e-7}), "98.5 0.1 100 -5 1e-07    ");
 }
 
 TEST(EntriesFileText, EveryScoreReadsBackAsTheSameDouble) {
     const ScoreArray scores = {100.0 / 3, 0.1 + 0.2, 54.000000001, 149.99999999999997, 45};
-    const EntriesReading reading = ReadEntries(EntriesFileText(scores), 5);
-    ASSERT_FALSE(reading.Malformed);
-    EXPECT_EQ(reading.Values, std::vector<double>(scores.begin(), scores.end()));
+    const EntriesReading reading = readEntries(entriesFileText(scores), 5);
+    ASSERT_FALSE(reading.malformed);
+    EXPECT_EQ(reading.values, std::vector<double>(scores.begin(), scores.end()));
 }
 
 TEST(ReadEntries, ReaderCases) {
@@ -56,27 +56,27 @@ TEST(ReadEntries, ReaderCases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const EntriesReading reading = ReadEntries(c.content, 5);
-        EXPECT_EQ(reading.Values, c.values);
-        EXPECT_EQ(reading.Malformed, c.malformed);
+        const EntriesReading reading = readEntries(c.content, 5);
+        EXPECT_EQ(reading.values, c.values);
+        EXPECT_EQ(reading.malformed, c.malformed);
     }
 }
 
 TEST(ReadEntries, ANumberLongerThanSixtyFourCharactersIsCut) {
     const std::string digits(64, '1');
-    const EntriesReading reading = ReadEntries(digits + "22 7", 5);
-    ASSERT_FALSE(reading.Malformed);
-    ASSERT_EQ(reading.Values.size(), 5U);
-    EXPECT_DOUBLE_EQ(reading.Values[0], 1.1111111111111111e63);
-    EXPECT_EQ(reading.Values[1], 22);
-    EXPECT_EQ(reading.Values[2], 7);
+    const EntriesReading reading = readEntries(digits + "22 7", 5);
+    ASSERT_FALSE(reading.malformed);
+    ASSERT_EQ(reading.values.size(), 5U);
+    EXPECT_DOUBLE_EQ(reading.values[0], 1.1111111111111111e63);
+    EXPECT_EQ(reading.values[1], 22);
+    EXPECT_EQ(reading.values[2], 7);
 }
 
 TEST(RestoredFieldText, GeneralFormWithAPoint) {
-    EXPECT_EQ(RestoredFieldText(100), "100");
-    EXPECT_EQ(RestoredFieldText(98.5), "98.5");
-    EXPECT_EQ(RestoredFieldText(-5), "-5");
-    EXPECT_EQ(RestoredFieldText(0), "0");
+    EXPECT_EQ(restoredFieldText(100), "100");
+    EXPECT_EQ(restoredFieldText(98.5), "98.5");
+    EXPECT_EQ(restoredFieldText(-5), "-5");
+    EXPECT_EQ(restoredFieldText(0), "0");
 }
 
 TEST(EntriesFilePath, InTheFolderOrTheWorkingFolderWhenNoneIsKnown) {
@@ -91,7 +91,7 @@ TEST(EntriesFilePath, InTheFolderOrTheWorkingFolderWhenNoneIsKnown) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(EntriesFilePath(row.folder, "TOLVANE.txt"), row.path);
+        EXPECT_EQ(entriesFilePath(row.folder, "TOLVANE.txt"), row.path);
     }
 }
 
@@ -108,7 +108,7 @@ TEST(UserDataDirectory, FollowsTheXdgRulesAndIgnoresARelativeDataHome) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(UserDataDirectory(row.xdgDataHome, "/home/ann", "TOLVANE"), row.expected);
+        EXPECT_EQ(userDataDirectory(row.xdgDataHome, "/home/ann", "TOLVANE"), row.expected);
     }
 }
 
@@ -122,7 +122,7 @@ TEST(ChooseEntriesDirectory, BesideTheProgramWhereWritableElseTheUsersOwnFolder)
     const fs::path userData = root / "home" / "share" / "TOLVANE";
     fs::create_directories(program);
 
-    EXPECT_EQ(ChooseEntriesDirectory(program.string(), userData.string()), program.string());
+    EXPECT_EQ(chooseEntriesDirectory(program.string(), userData.string()), program.string());
     EXPECT_FALSE(fs::exists(userData));
 
     // An installed program: its folder is the system's, the user is not its owner.
@@ -132,9 +132,9 @@ TEST(ChooseEntriesDirectory, BesideTheProgramWhereWritableElseTheUsersOwnFolder)
     if (geteuid() != 0) {
         fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec);
     }
-    const int status = RunAsOrdinaryUser([&] {
+    const int status = runAsOrdinaryUser([&] {
         try {
-            if (ChooseEntriesDirectory(program.string(), userData.string()) != userData.string()) {
+            if (chooseEntriesDirectory(program.string(), userData.string()) != userData.string()) {
                 return 1;
             }
             struct stat info {};
@@ -142,7 +142,7 @@ TEST(ChooseEntriesDirectory, BesideTheProgramWhereWritableElseTheUsersOwnFolder)
                 return 2;
             }
             // The folder made once is used as it stands the next time.
-            return ChooseEntriesDirectory(program.string(), userData.string()) == userData.string()
+            return chooseEntriesDirectory(program.string(), userData.string()) == userData.string()
                        ? 0
                        : 3;
         } catch (const IoError&) {
@@ -163,12 +163,12 @@ TEST(ChooseEntriesDirectory, AFileWhereTheFolderShouldBeIsTheCauseTold) {
     fs::remove_all(root);
     fs::create_directories(root / "share");
     const fs::path userData = root / "share" / "TOLVANE";
-    ReplaceFileContents(userData.string(), "in the way", LinkAtPath::Follow);
+    replaceFileContents(userData.string(), "in the way", LinkAtPath::Follow);
     const std::string expected = "Cannot create the folder " + userData.string() + ": File exists";
 
     std::string atStart;
     try {
-        ChooseEntriesDirectory("", userData.string());
+        chooseEntriesDirectory("", userData.string());
     } catch (const IoError& error) {
         atStart = error.what();
     }
@@ -176,17 +176,17 @@ TEST(ChooseEntriesDirectory, AFileWhereTheFolderShouldBeIsTheCauseTold) {
 
     std::string atCompute;
     try {
-        WriteEntriesFile(userData.string(), "TOLVANE.txt", {100, 85, 115, 70, 130});
+        writeEntriesFile(userData.string(), "TOLVANE.txt", {100, 85, 115, 70, 130});
     } catch (const IoError& error) {
         atCompute = error.what();
     }
     EXPECT_EQ(atCompute, expected);
-    EXPECT_EQ(ReadBack(userData.string()), "in the way");
+    EXPECT_EQ(readBack(userData.string()), "in the way");
 
     // Once the file is gone, the next write makes the folder, for its owner alone.
     fs::remove(userData);
-    WriteEntriesFile(userData.string(), "TOLVANE.txt", {100, 85, 115, 70, 130});
-    EXPECT_EQ(ReadBack((userData / "TOLVANE.txt").string()), "100 85 115 70 130    ");
+    writeEntriesFile(userData.string(), "TOLVANE.txt", {100, 85, 115, 70, 130});
+    EXPECT_EQ(readBack((userData / "TOLVANE.txt").string()), "100 85 115 70 130    ");
     EXPECT_EQ(fs::status(userData).permissions() & fs::perms::all, fs::perms::owner_all);
     fs::remove_all(root);
 }
@@ -201,8 +201,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
-    std::string Folder() const { return m_folder.string(); }
-    std::string InFolder(const std::string& name) const { return (m_folder / name).string(); }
+    std::string folder() const { return m_folder.string(); }
+    std::string inFolder(const std::string& name) const { return (m_folder / name).string(); }
 
     const std::filesystem::path m_folder =
         std::filesystem::temp_directory_path() / ("entries-unit-" + std::to_string(getpid()));
@@ -210,39 +210,39 @@ protected:
 };
 
 TEST_F(EntriesFileUnit, ASaveIsRestoredAsTheFieldsShowItAndOnlyItsOwnerReadsIt) {
-    m_file.Save({100, 85.5, 115, 70, 130});
-    EXPECT_EQ(m_file.Path(), InFolder("TOLVANE.txt"));
+    m_file.save({100, 85.5, 115, 70, 130});
+    EXPECT_EQ(m_file.path(), inFolder("TOLVANE.txt"));
     struct stat info {};
-    ASSERT_EQ(stat(m_file.Path().c_str(), &info), 0);
+    ASSERT_EQ(stat(m_file.path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600U);
-    const EntriesFile::Restored restored = m_file.Restore(5);
-    EXPECT_EQ(restored.FieldTexts, (std::vector<std::string>{"100", "85.5", "115", "70", "130"}));
-    EXPECT_FALSE(restored.Malformed);
+    const EntriesFile::Restored restored = m_file.restore(5);
+    EXPECT_EQ(restored.fieldTexts, (std::vector<std::string>{"100", "85.5", "115", "70", "130"}));
+    EXPECT_FALSE(restored.malformed);
 }
 
 TEST_F(EntriesFileUnit, NoFileRestoresNothingAndAMalformedNumberStopsTheTexts) {
-    EXPECT_TRUE(m_file.Restore(5).FieldTexts.empty());
-    EXPECT_FALSE(m_file.Restore(5).Malformed);
-    ReplaceFileContents(m_file.Path(), "100 85 x 70 130", LinkAtPath::Follow);
-    const EntriesFile::Restored restored = m_file.Restore(5);
-    EXPECT_EQ(restored.FieldTexts, (std::vector<std::string>{"100", "85"}));
-    EXPECT_TRUE(restored.Malformed);
+    EXPECT_TRUE(m_file.restore(5).fieldTexts.empty());
+    EXPECT_FALSE(m_file.restore(5).malformed);
+    replaceFileContents(m_file.path(), "100 85 x 70 130", LinkAtPath::Follow);
+    const EntriesFile::Restored restored = m_file.restore(5);
+    EXPECT_EQ(restored.fieldTexts, (std::vector<std::string>{"100", "85"}));
+    EXPECT_TRUE(restored.malformed);
 }
 
 TEST_F(EntriesFileUnit, RestoreAndClearRemoveTheCopiesAKilledWriteLeftAndNothingElse) {
-    const std::string stale = InFolder(TemporaryNamePrefix("TOLVANE.txt") + "a1b2c3");
-    const std::string other = InFolder("MERROWIN.txt");
-    ReplaceFileContents(other, "90 ", LinkAtPath::Follow);
-    ReplaceFileContents(stale, "half", LinkAtPath::Follow);
-    m_file.Restore(5);
+    const std::string stale = inFolder(temporaryNamePrefix("TOLVANE.txt") + "a1b2c3");
+    const std::string other = inFolder("MERROWIN.txt");
+    replaceFileContents(other, "90 ", LinkAtPath::Follow);
+    replaceFileContents(stale, "half", LinkAtPath::Follow);
+    m_file.restore(5);
     EXPECT_FALSE(std::filesystem::exists(stale));
 
-    m_file.Save({100, 85, 115, 70, 130});
-    ReplaceFileContents(stale, "half", LinkAtPath::Follow);
-    m_file.Clear();
-    EXPECT_FALSE(std::filesystem::exists(m_file.Path()));
+    m_file.save({100, 85, 115, 70, 130});
+    replaceFileContents(stale, "half", LinkAtPath::Follow);
+    m_file.clear();
+    EXPECT_FALSE(std::filesystem::exists(m_file.path()));
     EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_EQ(ReadBack(other), "90 ");
+    EXPECT_EQ(readBack(other), "90 ");
 }
 
 }  // namespace

@@ -9,20 +9,20 @@ const std::string NumericOnlyMessage = "INPUT ERROR\n\nEnter numeric data only."
 
 TEST(FilterNumericKey, PassesDigitsSignPointAndEditingKeys) {
     for (char32_t key : {U'0', U'5', U'9', U'-', U'.', U'\b', U'\t', U'\r'}) {
-        const FilteredKey filtered = FilterNumericKey(key);
-        EXPECT_EQ(filtered.Entered, static_cast<char>(key));
-        EXPECT_EQ(filtered.Message, "");
+        const FilteredKey filtered = filterNumericKey(key);
+        EXPECT_EQ(filtered.entered, static_cast<char>(key));
+        EXPECT_EQ(filtered.message, "");
     }
-    EXPECT_EQ(FilterNumericKey(U',').Entered, '.');
-    EXPECT_EQ(FilterNumericKey(U',').Message, "");
+    EXPECT_EQ(filterNumericKey(U',').entered, '.');
+    EXPECT_EQ(filterNumericKey(U',').message, "");
 }
 
 TEST(FilterNumericKey, RefusesEverythingElseSayingWhy) {
     for (char32_t key : {U'a', U'+', U' ', U'e', U'\x03', U'\x16', U'\x1b', U'\u00e9'}) {
         SCOPED_TRACE(static_cast<int>(key));
-        const FilteredKey filtered = FilterNumericKey(key);
-        EXPECT_EQ(filtered.Entered, '\0');
-        EXPECT_EQ(filtered.Message, NumericOnlyMessage);
+        const FilteredKey filtered = filterNumericKey(key);
+        EXPECT_EQ(filtered.entered, '\0');
+        EXPECT_EQ(filtered.message, NumericOnlyMessage);
     }
 }
 
@@ -41,23 +41,23 @@ TEST(IsLongerThanScoreField, CountsCharactersNotBytes) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(IsLongerThanScoreField(row.text), row.longer);
+        EXPECT_EQ(isLongerThanScoreField(row.text), row.longer);
     }
 }
 
 // The rule's message for a text a score field does not take, nothing for one it takes.
 TEST(CheckScoreLength, SaysWhyOnlyPastSixCharacters) {
-    EXPECT_EQ(CheckScoreLength("1234567"), "Maximum length of input is 6 characters.");
-    EXPECT_EQ(CheckScoreLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
+    EXPECT_EQ(checkScoreLength("1234567"), "Maximum length of input is 6 characters.");
+    EXPECT_EQ(checkScoreLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
               "Maximum length of input is 6 characters.");
-    EXPECT_EQ(CheckScoreLength("123456"), std::nullopt);
-    EXPECT_EQ(CheckScoreLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"), std::nullopt);
+    EXPECT_EQ(checkScoreLength("123456"), std::nullopt);
+    EXPECT_EQ(checkScoreLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"), std::nullopt);
 }
 
 TEST(LimitInputLength, KeepsSixCharacters) {
-    EXPECT_EQ(LimitInputLength("1234567"), "123456");
+    EXPECT_EQ(limitInputLength("1234567"), "123456");
     // Characters, not bytes, for a pasted text.
-    EXPECT_EQ(LimitInputLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
+    EXPECT_EQ(limitInputLength("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
               "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9");
 }
 
@@ -81,27 +81,27 @@ TEST(ParseFieldValue, ReadsValidTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ParsedField parsed = ParseFieldValue(c.text, Caption);
-        EXPECT_FALSE(parsed.InputErrorFlag);
-        EXPECT_EQ(parsed.Value, c.value);
-        EXPECT_EQ(parsed.Message, "");
+        const ParsedField parsed = parseFieldValue(c.text, Caption);
+        EXPECT_FALSE(parsed.inputErrorFlag);
+        EXPECT_EQ(parsed.value, c.value);
+        EXPECT_EQ(parsed.message, "");
     }
 }
 
 TEST(ParseFieldValue, RejectsMalformedTextsQuotingCaptionAndText) {
     for (const char* text : {" -5", "5-", "1.2.3", "1,5", "1e2", "+5", "abc", "5\t"}) {
         SCOPED_TRACE(text);
-        const ParsedField parsed = ParseFieldValue(text, Caption);
-        EXPECT_TRUE(parsed.InputErrorFlag);
-        EXPECT_EQ(parsed.Message,
+        const ParsedField parsed = parseFieldValue(text, Caption);
+        EXPECT_TRUE(parsed.inputErrorFlag);
+        EXPECT_EQ(parsed.message,
                   "INPUT ERROR\n(  " + Caption + "  " + text + "  )\n\nEnter numeric data only.");
     }
 }
 
 TEST(ParseFieldValue, EmptyTextAsksForData) {
-    const ParsedField parsed = ParseFieldValue("", Caption);
-    EXPECT_TRUE(parsed.InputErrorFlag);
-    EXPECT_EQ(parsed.Message,
+    const ParsedField parsed = parseFieldValue("", Caption);
+    EXPECT_TRUE(parsed.inputErrorFlag);
+    EXPECT_EQ(parsed.message,
               "INPUT ERROR\n\n(  " + Caption + "  )\n\nData have not been entered in this field.");
 }
 
@@ -126,10 +126,10 @@ TEST(ParseFieldValue, GoodParseAfterFailureClearsTheFlag) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ParseFieldValue(c.failing, Caption).InputErrorFlag);
-        const ParsedField parsed = ParseFieldValue(c.good, Caption);
-        EXPECT_FALSE(parsed.InputErrorFlag);
-        EXPECT_EQ(parsed.Value, c.value);
+        ASSERT_TRUE(parseFieldValue(c.failing, Caption).inputErrorFlag);
+        const ParsedField parsed = parseFieldValue(c.good, Caption);
+        EXPECT_FALSE(parsed.inputErrorFlag);
+        EXPECT_EQ(parsed.value, c.value);
     }
 }
 
@@ -145,18 +145,18 @@ TEST(CheckScoreRange, BoundsBelongToTheRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
         const std::optional<std::string> outside =
-            CheckScoreRange("Processing Speed Index score:", c.score, range, '.');
+            checkScoreRange("Processing Speed Index score:", c.score, range, '.');
         EXPECT_EQ(outside.has_value(), !c.passes);
     }
 }
 
 TEST(CheckScoreRange, MessageHasThreeLinesWithTheFormattedScore) {
     const ScoreRange& range = ProcessingSpeedRange;
-    EXPECT_EQ(CheckScoreRange("Processing Speed Index score:", 53, range, '.'),
+    EXPECT_EQ(checkScoreRange("Processing Speed Index score:", 53, range, '.'),
               "INPUT ERROR\n(  Processing Speed Index score:  53.000  )\nThe valid range for "
               "WAIS-III Processing Speed Index scores is 54 to 150  ");
     const std::optional<std::string> comma =
-        CheckScoreRange("Processing Speed Index score:", 7.5, range, ',');
+        checkScoreRange("Processing Speed Index score:", 7.5, range, ',');
     ASSERT_TRUE(comma.has_value());
     EXPECT_NE(comma->find("  7,500  )"), std::string::npos);
 }
@@ -179,16 +179,16 @@ TEST(OneLineMessage, JoinsTheLinesWithOneBlank) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(OneLineMessage(row.message), row.line);
+        EXPECT_EQ(oneLineMessage(row.message), row.line);
     }
 }
 
 TEST(IntPower, ProductOfFactors) {
-    EXPECT_EQ(IntPower(10, 0), 1);
-    EXPECT_EQ(IntPower(10, 5), 100000);
-    EXPECT_EQ(IntPower(10, -1), 1);
-    EXPECT_EQ(IntPower(10, 9), 1000000000);
-    EXPECT_EQ(IntPower(-2, 3), -8);
+    EXPECT_EQ(intPower(10, 0), 1);
+    EXPECT_EQ(intPower(10, 5), 100000);
+    EXPECT_EQ(intPower(10, -1), 1);
+    EXPECT_EQ(intPower(10, 9), 1000000000);
+    EXPECT_EQ(intPower(-2, 3), -8);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 namespace {
 
 TEST(NormalDensity, UsesTheEightDecimalFactor) {
-    EXPECT_EQ(NormalDensity(0), 0.39894228);
-    EXPECT_DOUBLE_EQ(NormalDensity(1), 0.39894228 * std::exp(-0.5));
+    EXPECT_EQ(normalDensity(0), 0.39894228);
+    EXPECT_DOUBLE_EQ(normalDensity(1), 0.39894228 * std::exp(-0.5));
 }
 
 // The far tail skips exp where it can only give zero; every value stays as the plain
@@ -20,7 +20,7 @@ TEST(NormalDensity, SameBitsAsThePlainFormulaThroughTheUnderflow) {
     const auto plain = [](double x) { return std::exp((-0.5 * x) * x) * 0.39894228; };
     std::size_t compared = 0;
     const auto expectSame = [&](double x) {
-        const double guarded = NormalDensity(x);
+        const double guarded = normalDensity(x);
         const double expected = plain(x);
         ASSERT_EQ(std::bit_cast<std::uint64_t>(guarded), std::bit_cast<std::uint64_t>(expected))
             << x;
@@ -43,7 +43,7 @@ TEST(NormalDensity, SameBitsAsThePlainFormulaThroughTheUnderflow) {
         expectSame(-x);
     }
     EXPECT_GT(compared, 300000U);
-    EXPECT_TRUE(std::isnan(NormalDensity(std::nan(""))));
+    EXPECT_TRUE(std::isnan(normalDensity(std::nan(""))));
 }
 
 TEST(NormalCdf, FollowsTheIntegrationToItsStoppingStage) {
@@ -59,13 +59,13 @@ TEST(NormalCdf, FollowsTheIntegrationToItsStoppingStage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        const NormalProbability probability = NormalCdf(c.x);
-        EXPECT_NEAR(probability.Value, c.expected, c.tolerance);
-        EXPECT_TRUE(probability.Settled);
-        const SimpsonResult integral = SimpsonIntegralStages(0, c.x);
-        EXPECT_LT(integral.Stages, SimpsonStageLimit);
+        const NormalProbability probability = normalCdf(c.x);
+        EXPECT_NEAR(probability.value, c.expected, c.tolerance);
+        EXPECT_TRUE(probability.settled);
+        const SimpsonResult integral = simpsonIntegralStages(0, c.x);
+        EXPECT_LT(integral.stages, SimpsonStageLimit);
         if (c.stages != 0) {
-            EXPECT_EQ(integral.Stages, c.stages);
+            EXPECT_EQ(integral.stages, c.stages);
         }
     }
 }
@@ -73,25 +73,25 @@ TEST(NormalCdf, FollowsTheIntegrationToItsStoppingStage) {
 TEST(NormalCdf, SymmetricIntegralStopsAtTheSameStage) {
     for (double x : {0.3, 1.0, 2.5, 4.2}) {
         SCOPED_TRACE(x);
-        const SimpsonResult up = SimpsonIntegralStages(0, x);
-        const SimpsonResult down = SimpsonIntegralStages(0, -x);
-        EXPECT_EQ(down.Value, -up.Value);
-        EXPECT_EQ(down.Stages, up.Stages);
+        const SimpsonResult up = simpsonIntegralStages(0, x);
+        const SimpsonResult down = simpsonIntegralStages(0, -x);
+        EXPECT_EQ(down.value, -up.value);
+        EXPECT_EQ(down.stages, up.stages);
     }
 }
 
 TEST(NormalCdf, ZeroExhaustsTheStagesAndSaysSo) {
-    const NormalProbability probability = NormalCdf(0);
-    EXPECT_EQ(probability.Value, 0.5);
-    EXPECT_FALSE(probability.Settled);
-    EXPECT_EQ(SimpsonIntegralStages(0, 0).Stages, SimpsonStageLimit);
+    const NormalProbability probability = normalCdf(0);
+    EXPECT_EQ(probability.value, 0.5);
+    EXPECT_FALSE(probability.settled);
+    EXPECT_EQ(simpsonIntegralStages(0, 0).stages, SimpsonStageLimit);
 }
 
 TEST(NormalCdf, FarTailRunsTwentyStagesAndSaysSo) {
-    const NormalProbability probability = NormalCdf(100000);
-    EXPECT_FALSE(probability.Settled);
-    EXPECT_EQ(SimpsonIntegralStages(0, 100000).Stages, SimpsonStageLimit);
-    EXPECT_GE(probability.Value, 0.5);
+    const NormalProbability probability = normalCdf(100000);
+    EXPECT_FALSE(probability.settled);
+    EXPECT_EQ(simpsonIntegralStages(0, 100000).stages, SimpsonStageLimit);
+    EXPECT_GE(probability.value, 0.5);
 }
 
 // The refinement state is handed from stage to stage; stage 1 of the next integral must
@@ -99,13 +99,13 @@ TEST(NormalCdf, FarTailRunsTwentyStagesAndSaysSo) {
 TEST(TrapezoidStage, StageOneStartsAfreshWithAUsedState) {
     TrapezoidRefinement used;
     for (int n = 1; n <= 6; ++n) {
-        TrapezoidStage(n, 0.0, 2.9, used);
+        trapezoidStage(n, 0.0, 2.9, used);
     }
     TrapezoidRefinement fresh;
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(TrapezoidStage(n, 0.0, -0.7, used), TrapezoidStage(n, 0.0, -0.7, fresh));
-        EXPECT_EQ(used.PointCount, fresh.PointCount);
+        EXPECT_EQ(trapezoidStage(n, 0.0, -0.7, used), trapezoidStage(n, 0.0, -0.7, fresh));
+        EXPECT_EQ(used.pointCount, fresh.pointCount);
     }
 }
 

@@ -36,7 +36,7 @@ TEST(NotesCharacters, RefusesControlAndTextDirectionCharactersOnly) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(IsRefusedInNotes(row.c), row.refused);
+        EXPECT_EQ(isRefusedInNotes(row.c), row.refused);
     }
 }
 

@@ -62,7 +62,7 @@ TEST(NotesLines, BreakWhereTheBoxBreaks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(NotesLines(c.notes, c.columns), c.lines);
+        EXPECT_EQ(notesLines(c.notes, c.columns), c.lines);
     }
 }
 
@@ -89,7 +89,7 @@ TEST(NotesLines, CellsOfACharacter) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CharacterCells(c.c), c.cells);
+        EXPECT_EQ(characterCells(c.c), c.cells);
     }
 }
 
@@ -107,7 +107,7 @@ TEST(NotesLines, PrintedLinesKeepTheirBlanksWithinTheWidth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FittedLine(c.line, 10), c.printed);
+        EXPECT_EQ(fittedLine(c.line, 10), c.printed);
     }
 }
 
@@ -132,7 +132,7 @@ TEST(NotesLines, NoLineWiderThanItsColumns) {
     };
     for (const std::size_t columns : {5U, 10U, 86U}) {
         SCOPED_TRACE(columns);
-        const std::vector<std::string> lines = NotesLines(notes, columns);
+        const std::vector<std::string> lines = notesLines(notes, columns);
         std::string joined;
         for (const std::string& line : lines) {
             joined += line;
@@ -147,7 +147,7 @@ TEST(NotesLines, NoLineWiderThanItsColumns) {
                 for (std::size_t k = 1; k < length; ++k) {
                     c = (c << 6U) | (static_cast<unsigned char>(line[i + k]) & 0x3FU);
                 }
-                cells += static_cast<std::size_t>(CharacterCells(c));
+                cells += static_cast<std::size_t>(characterCells(c));
                 i += length;
             }
             EXPECT_LE(cells, columns) << line;

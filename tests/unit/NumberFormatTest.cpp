@@ -40,21 +40,21 @@ const FixedCase FixedCases[] = {
     {"digits past the eighteenth are not shown", 1e23, 1, 0, '.', "99999999999999991600000"},
 };
 
-void ExpectFixedCases() {
+void expectFixedCases() {
     for (const FixedCase& c : FixedCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals, c.separator), c.expected);
+        EXPECT_EQ(formatFixed(c.value, c.width, c.decimals, c.separator), c.expected);
     }
 }
 
 TEST(FormatFixed, RoundsInTwoStagesAndPads) {
-    ExpectFixedCases();
+    expectFixedCases();
 }
 
 TEST(FormatFixed, WritesNonFiniteValuesAligned) {
-    EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 6, 2, '.'), "   INF");
-    EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 3, 0, '.'), "-INF");
-    EXPECT_EQ(FormatFixed(std::nan(""), 5, 1, '.'), "  NAN");
+    EXPECT_EQ(formatFixed(std::numeric_limits<double>::infinity(), 6, 2, '.'), "   INF");
+    EXPECT_EQ(formatFixed(-std::numeric_limits<double>::infinity(), 3, 0, '.'), "-INF");
+    EXPECT_EQ(formatFixed(std::nan(""), 5, 1, '.'), "  NAN");
 }
 
 struct GeneralCase {
@@ -78,24 +78,24 @@ const GeneralCase GeneralCases[] = {
     {"comma separator", 98.5, ',', "98,5"},
 };
 
-void ExpectGeneralCases() {
+void expectGeneralCases() {
     for (const GeneralCase& c : GeneralCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FormatGeneral(c.value, 1, 6, c.separator), c.expected);
+        EXPECT_EQ(formatGeneral(c.value, 1, 6, c.separator), c.expected);
     }
 }
 
 TEST(FormatGeneral, SixSignificantDigitsWithoutTrailingZeros) {
-    ExpectGeneralCases();
+    expectGeneralCases();
 }
 
 // The toolkit switches the C library to the user's locale at start-up; the digits and the
 // separator must still be the formatter's alone.
 TEST(NumberFormats, SameTextWhateverTheCLibraryLocale) {
     const GermanCLocale german;
-    ASSERT_TRUE(CLibraryUsesGermanComma()) << LocaleMissing;
-    ExpectFixedCases();
-    ExpectGeneralCases();
+    ASSERT_TRUE(cLibraryUsesGermanComma()) << LocaleMissing;
+    expectFixedCases();
+    expectGeneralCases();
 }
 
 }  // namespace

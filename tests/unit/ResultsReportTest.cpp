@@ -14,15 +14,15 @@
 
 namespace {
 
-ResultArray WorkedExample(const ScaleProfile& profile) {
-    return ComputeIndexResults({100, 85, 115, 70, 130}, profile).Results;
+ResultArray workedExample(const ScaleProfile& profile) {
+    return computeIndexResults({100, 85, 115, 70, 130}, profile).results;
 }
 
-std::vector<std::string> Report(const ScaleProfile& profile, std::string notes,
-                                bool viewerHoldsLines, char separator = '.',
-                                std::vector<std::string> shownNotesLines = {}) {
-    const ResultArray results = WorkedExample(profile);
-    return ResultsReportLines({profile, results, "User's Notes:", std::move(notes),
+std::vector<std::string> reportLines(const ScaleProfile& profile, std::string notes,
+                                     bool viewerHoldsLines, char separator = '.',
+                                     std::vector<std::string> shownNotesLines = {}) {
+    const ResultArray results = workedExample(profile);
+    return resultsReportLines({profile, results, "User's Notes:", std::move(notes),
                                viewerHoldsLines, separator, std::move(shownNotesLines)});
 }
 
@@ -32,10 +32,10 @@ std::vector<std::string> Report(const ScaleProfile& profile, std::string notes,
 // Each index's row is found by its label, so a column that moved fails here rather than
 // dropping the row from the check.
 TEST(ResultsReport, RowsKeepTheirColumns) {
-    for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
-        const std::vector<std::string> report = Report(*profile, {}, false);
-        for (const BatteryIndex& index : profile->Indexes) {
-            const std::string label = ReportRowLabel(index.FieldLabel);
+    for (const ScaleProfile* profile : {&tolvaneProfile(), &merrowinProfile()}) {
+        const std::vector<std::string> report = reportLines(*profile, {}, false);
+        for (const BatteryIndex& index : profile->indexes) {
+            const std::string label = reportRowLabel(index.fieldLabel);
             SCOPED_TRACE(label);
             const auto row = std::find_if(
                 report.begin(), report.end(),
@@ -54,13 +54,13 @@ TEST(ResultsReport, RowsKeepTheirColumns) {
 }
 
 TEST(ResultsReport, SeparatorOnlyWhenTheViewerHoldsLines) {
-    const auto first = Report(TolvaneProfile(), {}, false);
-    const auto later = Report(TolvaneProfile(), {}, true);
+    const auto first = reportLines(tolvaneProfile(), {}, false);
+    const auto later = reportLines(tolvaneProfile(), {}, true);
     ASSERT_EQ(later.size(), first.size() + 1);
     EXPECT_EQ(later[0], std::string(101, '-'));
     EXPECT_EQ(std::vector<std::string>(later.begin() + 1, later.end()), first);
     EXPECT_EQ(first[0], "");
-    EXPECT_EQ(first[1], TolvaneProfile().ProgramTitle);
+    EXPECT_EQ(first[1], tolvaneProfile().programTitle);
     EXPECT_EQ(first[2], "");
     EXPECT_EQ(first[3], " THIS PROGRAM IMPLEMENTS METHODS DESCRIBED IN THE FOLLOWING PAPER:");
 }
@@ -82,10 +82,10 @@ TEST(ResultsReport, NotesBlockStandsInOneColumnUnderItsHeading) {
          {" User's Notes: " + std::string(40, 'v') + " ", indent + std::string(50, 'w') + " ",
           indent + std::string(86, 'x'), indent + std::string(4, 'x'), " "}},
     };
-    const std::size_t withoutNotes = Report(TolvaneProfile(), {}, false).size();
+    const std::size_t withoutNotes = reportLines(tolvaneProfile(), {}, false).size();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto lines = Report(TolvaneProfile(), c.notes, false);
+        const auto lines = reportLines(tolvaneProfile(), c.notes, false);
         ASSERT_EQ(lines.size(), withoutNotes + c.block.size());
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 3,
                                            lines.begin() + 3 + static_cast<long>(c.block.size())),
@@ -120,7 +120,7 @@ TEST(ResultsReport, NotesAsTheBoxShowsThemWhereTheyFit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto lines = Report(TolvaneProfile(), notes, false, '.', c.shown);
+        const auto lines = reportLines(tolvaneProfile(), notes, false, '.', c.shown);
         ASSERT_GE(lines.size(), 3 + c.block.size());
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 3,
                                            lines.begin() + 3 + static_cast<long>(c.block.size())),
@@ -129,9 +129,9 @@ TEST(ResultsReport, NotesAsTheBoxShowsThemWhereTheyFit) {
 }
 
 TEST(ResultsReport, HalfScoreShowsRoundedAndCommaLocaleUsesComma) {
-    const IndexResult half = ComputeIndexResult(100.5, 0.96, TolvaneProfile()).Result;
+    const IndexResult half = computeIndexResult(100.5, 0.96, tolvaneProfile()).result;
     const std::string row =
-        ReportRow(ReportRowLabel(TolvaneProfile().Indexes[0].FieldLabel), half, ',');
+        reportRow(reportRowLabel(tolvaneProfile().indexes[0].fieldLabel), half, ',');
     EXPECT_EQ(row.substr(33, 6), "   101");
     EXPECT_EQ(row.substr(61, 13), "        51,33");
     EXPECT_EQ(row.find('.'), std::string::npos);
@@ -141,12 +141,12 @@ TEST(ResultsReport, HalfScoreShowsRoundedAndCommaLocaleUsesComma) {
 // before each row the profile sets apart, wherever it stands.
 TEST(ResultsReport, ARowForEachIndexAndABlankLineWhereTheProfileSetsOne) {
     for (const ScaleProfile* profile :
-         {&InventedProfile(1), &InventedProfile(6), &InventedProfile(8), &TolvaneProfile()}) {
-        SCOPED_TRACE(profile->ProgramTitle);
-        const ResultArray results(profile->Indexes.size(),
-                                  ComputeIndexResult(100, 0.9, *profile).Result);
+         {&inventedProfile(1), &inventedProfile(6), &inventedProfile(8), &tolvaneProfile()}) {
+        SCOPED_TRACE(profile->programTitle);
+        const ResultArray results(profile->indexes.size(),
+                                  computeIndexResult(100, 0.9, *profile).result);
         const std::vector<std::string> lines =
-            ResultsReportLines({*profile, results, "User's Notes:", {}, false, '.'});
+            resultsReportLines({*profile, results, "User's Notes:", {}, false, '.'});
         // From the blank line under the column header to the closing rule.
         const auto header = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
             return line.starts_with("  Index ");
@@ -159,16 +159,16 @@ TEST(ResultsReport, ARowForEachIndexAndABlankLineWhereTheProfileSetsOne) {
                 shape += 'b';
                 continue;
             }
-            ASSERT_LT(row, profile->Indexes.size()) << *line;
+            ASSERT_LT(row, profile->indexes.size()) << *line;
             EXPECT_TRUE(
-                line->starts_with("  " + ReportRowLabel(profile->Indexes[row].FieldLabel) + ": "))
+                line->starts_with("  " + reportRowLabel(profile->indexes[row].fieldLabel) + ": "))
                 << *line;
             shape += 'r';
             ++row;
         }
         std::string expected;
-        for (const BatteryIndex& index : profile->Indexes) {
-            expected += index.SetApartInReport ? "br" : "r";
+        for (const BatteryIndex& index : profile->indexes) {
+            expected += index.setApartInReport ? "br" : "r";
         }
         EXPECT_EQ(shape, expected);
     }
@@ -177,14 +177,14 @@ TEST(ResultsReport, ARowForEachIndexAndABlankLineWhereTheProfileSetsOne) {
 // A name of letters that take two bytes each is padded by its characters: the colon and
 // the numbers stand in the same columns as under an ASCII name.
 TEST(ResultsReport, ARowLabelIsPaddedByCharacters) {
-    const std::string label = ReportRowLabel("\u00cdndice de Comprensi\u00f3n Verbal score:");
-    EXPECT_EQ(Utf8CharacterCount(label), ReportLabelWidth);
+    const std::string label = reportRowLabel("\u00cdndice de Comprensi\u00f3n Verbal score:");
+    EXPECT_EQ(utf8CharacterCount(label), ReportLabelWidth);
     EXPECT_EQ(label, "\u00cdndice de Comprensi\u00f3n Verbal ");  // 28 characters, 30 bytes
-    const IndexResult result = ComputeIndexResult(100, 0.96, TolvaneProfile()).Result;
-    const std::string row = ReportRow(label, result, '.');
-    EXPECT_EQ(Utf8CharacterCount(row), 99U);
+    const IndexResult result = computeIndexResult(100, 0.96, tolvaneProfile()).result;
+    const std::string row = reportRow(label, result, '.');
+    EXPECT_EQ(utf8CharacterCount(row), 99U);
     EXPECT_EQ(row.substr(row.size() - 68),
-              ReportRow(ReportRowLabel("VCI"), result, '.').substr(31));
+              reportRow(reportRowLabel("VCI"), result, '.').substr(31));
 }
 
 }  // namespace

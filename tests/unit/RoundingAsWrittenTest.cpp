@@ -43,27 +43,27 @@ TEST(ComputeIndexResult, EveryOperationRoundsAsWrittenEvenWhereFusedMultiplyAddE
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
         const IndexResult r =
-            ComputeIndexResult(c.score, TolvaneProfile().Indexes[c.index].Reliability,
-                               TolvaneProfile())
-                .Result;
-        EXPECT_EQ(r.LowerLimit, c.expected.LowerLimit);
-        EXPECT_EQ(r.UpperLimit, c.expected.UpperLimit);
-        EXPECT_EQ(r.PercentileRank, c.expected.PercentileRank);
-        EXPECT_EQ(r.LowerLimitPR, c.expected.LowerLimitPR);
-        EXPECT_EQ(r.UpperLimitPR, c.expected.UpperLimitPR);
+            computeIndexResult(c.score, tolvaneProfile().indexes[c.index].reliability,
+                               tolvaneProfile())
+                .result;
+        EXPECT_EQ(r.lowerLimit, c.expected.lowerLimit);
+        EXPECT_EQ(r.upperLimit, c.expected.upperLimit);
+        EXPECT_EQ(r.percentileRank, c.expected.percentileRank);
+        EXPECT_EQ(r.lowerLimitPr, c.expected.lowerLimitPr);
+        EXPECT_EQ(r.upperLimitPr, c.expected.upperLimitPr);
     }
 }
 
 // The whole report, formatting included, to the character.
 TEST(ResultsReport, WorkedExampleIsTheGoldenReportToTheCharacter) {
-    for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
-        SCOPED_TRACE(profile->EntriesFileName);
-        const ResultArray results = ComputeIndexResults({100, 85, 115, 70, 130}, *profile).Results;
+    for (const ScaleProfile* profile : {&tolvaneProfile(), &merrowinProfile()}) {
+        SCOPED_TRACE(profile->entriesFileName);
+        const ResultArray results = computeIndexResults({100, 85, 115, 70, 130}, *profile).results;
         const std::string text =
-            ReportText(ResultsReportLines({*profile, results, "User's Notes:", {}, false, '.'}));
-        const std::string golden = profile == &TolvaneProfile() ? "tolvane_worked_example.txt"
+            reportText(resultsReportLines({*profile, results, "User's Notes:", {}, false, '.'}));
+        const std::string golden = profile == &tolvaneProfile() ? "tolvane_worked_example.txt"
                                                                 : "merrowin_worked_example.txt";
-        EXPECT_EQ(text, ReadFixture(golden));
+        EXPECT_EQ(text, readFixture(golden));
     }
 }
 

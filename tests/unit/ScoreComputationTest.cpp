@@ -20,22 +20,22 @@ TEST(ComputeIndexResults, WorkedExampleToFourDecimals) {
         {70, 5.1962, 59.8157, 80.1843, 2.2750, 0.3693, 9.3242},
         {130, 2.1213, 125.8423, 134.1577, 97.7250, 95.7539, 98.8612},
     };
-    for (const ScaleProfile* profile : {&TolvaneProfile(), &MerrowinProfile()}) {
-        const ComputedResults computed = ComputeIndexResults({100, 85, 115, 70, 130}, *profile);
-        EXPECT_TRUE(computed.Notices.empty());
-        const ResultArray& results = computed.Results;
+    for (const ScaleProfile* profile : {&tolvaneProfile(), &merrowinProfile()}) {
+        const ComputedResults computed = computeIndexResults({100, 85, 115, 70, 130}, *profile);
+        EXPECT_TRUE(computed.notices.empty());
+        const ResultArray& results = computed.results;
         ASSERT_EQ(results.size(), 5U);
         for (std::size_t i = 0; i < results.size(); ++i) {
-            SCOPED_TRACE(profile->EntriesFileName + " index " + std::to_string(i + 1));
+            SCOPED_TRACE(profile->entriesFileName + " index " + std::to_string(i + 1));
             const auto& e = expected[i];
             const IndexResult& r = results[i];
-            EXPECT_EQ(r.Score, e.score);
-            EXPECT_NEAR((r.UpperLimit - r.LowerLimit) / (2 * profile->ZValue), e.sem, 5e-5);
-            EXPECT_NEAR(r.LowerLimit, e.lower, 5e-5);
-            EXPECT_NEAR(r.UpperLimit, e.upper, 5e-5);
-            EXPECT_NEAR(r.PercentileRank, e.pr, 5e-5);
-            EXPECT_NEAR(r.LowerLimitPR, e.lowerPr, 5e-5);
-            EXPECT_NEAR(r.UpperLimitPR, e.upperPr, 5e-5);
+            EXPECT_EQ(r.score, e.score);
+            EXPECT_NEAR((r.upperLimit - r.lowerLimit) / (2 * profile->zValue), e.sem, 5e-5);
+            EXPECT_NEAR(r.lowerLimit, e.lower, 5e-5);
+            EXPECT_NEAR(r.upperLimit, e.upper, 5e-5);
+            EXPECT_NEAR(r.percentileRank, e.pr, 5e-5);
+            EXPECT_NEAR(r.lowerLimitPr, e.lowerPr, 5e-5);
+            EXPECT_NEAR(r.upperLimitPr, e.upperPr, 5e-5);
         }
     }
 }
@@ -53,16 +53,16 @@ TEST(ComputeIndexResult, RanksTheScoreAsGivenWithoutWarning) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const ComputedIndex computed = ComputeIndexResult(row.score, 0.96, TolvaneProfile());
-        EXPECT_EQ(computed.Result.Score, row.score);
-        EXPECT_NEAR(computed.Result.PercentileRank, row.rank, row.tolerance);
-        EXPECT_TRUE(computed.Notices.empty());
+        const ComputedIndex computed = computeIndexResult(row.score, 0.96, tolvaneProfile());
+        EXPECT_EQ(computed.result.score, row.score);
+        EXPECT_NEAR(computed.result.percentileRank, row.rank, row.tolerance);
+        EXPECT_TRUE(computed.notices.empty());
     }
-    EXPECT_NEAR(ComputeIndexResult(100, 0.96, TolvaneProfile()).Result.LowerLimitPR, 34.7532, 5e-5);
+    EXPECT_NEAR(computeIndexResult(100, 0.96, tolvaneProfile()).result.lowerLimitPr, 34.7532, 5e-5);
 }
 
 TEST(ValidateScoreFields, StopsAtTheFirstBadFieldWithOneMessage) {
-    const ScaleProfile& t = TolvaneProfile();
+    const ScaleProfile& t = tolvaneProfile();
     const struct {
         const char* name;
         Texts texts;
@@ -86,7 +86,7 @@ TEST(ValidateScoreFields, StopsAtTheFirstBadFieldWithOneMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto outcome = ValidateScoreFields(c.texts, t, '.');
+        const auto outcome = validateScoreFields(c.texts, t, '.');
         if (c.rejected < 0) {
             ASSERT_TRUE(std::holds_alternative<ScoreArray>(outcome));
             EXPECT_EQ(std::get<ScoreArray>(outcome), (ScoreArray{100, 50, 150, 54, 45.5}));
@@ -94,9 +94,9 @@ TEST(ValidateScoreFields, StopsAtTheFirstBadFieldWithOneMessage) {
         }
         ASSERT_TRUE(std::holds_alternative<FieldFault>(outcome));
         const FieldFault& fault = std::get<FieldFault>(outcome);
-        EXPECT_EQ(fault.Field, c.rejected);
-        EXPECT_TRUE(fault.Message.ends_with(c.messageEnd)) << fault.Message;
-        EXPECT_NE(fault.Message.find(t.Indexes[static_cast<std::size_t>(c.rejected)].FieldLabel),
+        EXPECT_EQ(fault.field, c.rejected);
+        EXPECT_TRUE(fault.message.ends_with(c.messageEnd)) << fault.message;
+        EXPECT_NE(fault.message.find(t.indexes[static_cast<std::size_t>(c.rejected)].fieldLabel),
                   std::string::npos);
     }
 }
@@ -117,12 +117,12 @@ TEST(ValidateScoreFields, EachProgramChecksItsOwnRanges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("field ") + std::to_string(c.field + 1) + " = " + c.text);
         for (const auto& [profile, passes] :
-             {std::pair{&TolvaneProfile(), c.tolvane}, std::pair{&MerrowinProfile(), c.merrowin}}) {
+             {std::pair{&tolvaneProfile(), c.tolvane}, std::pair{&merrowinProfile(), c.merrowin}}) {
             Texts texts = {"100", "100", "100", "100", "100"};
             texts[static_cast<std::size_t>(c.field)] = c.text;
-            const auto outcome = ValidateScoreFields(texts, *profile, '.');
+            const auto outcome = validateScoreFields(texts, *profile, '.');
             EXPECT_EQ(std::holds_alternative<ScoreArray>(outcome), passes)
-                << profile->EntriesFileName;
+                << profile->entriesFileName;
         }
     }
 }
@@ -130,14 +130,14 @@ TEST(ValidateScoreFields, EachProgramChecksItsOwnRanges) {
 // A profile's own count of fields: each is validated, in order, and a text left out is an
 // empty field; the scores come back one for each field.
 TEST(ValidateScoreFields, ChecksAsManyFieldsAsTheProfileHas) {
-    ScaleProfile two = TolvaneProfile();
-    two.Indexes.resize(2);
-    EXPECT_EQ(std::get<ScoreArray>(ValidateScoreFields({"100", "85"}, two, '.')),
+    ScaleProfile two = tolvaneProfile();
+    two.indexes.resize(2);
+    EXPECT_EQ(std::get<ScoreArray>(validateScoreFields({"100", "85"}, two, '.')),
               (ScoreArray{100, 85}));
-    const auto missing = ValidateScoreFields({"100"}, two, '.');
+    const auto missing = validateScoreFields({"100"}, two, '.');
     ASSERT_TRUE(std::holds_alternative<FieldFault>(missing));
-    EXPECT_EQ(std::get<FieldFault>(missing).Field, 1);
-    EXPECT_EQ(std::get<FieldFault>(missing).Message,
+    EXPECT_EQ(std::get<FieldFault>(missing).field, 1);
+    EXPECT_EQ(std::get<FieldFault>(missing).message,
               "INPUT ERROR\n\n(  Perceptual Organization Index score:  )\n\n"
               "Data have not been entered in this field.");
 }
@@ -147,21 +147,21 @@ TEST(ValidateScoreFields, ChecksAsManyFieldsAsTheProfileHas) {
 // 0.75 and a deviate of 2 the half-width is exactly 15, so a score of 115 puts the lower
 // limit exactly on the mean, where the integration from 0 never settles.
 TEST(ComputeIndexResults, IntegrationsThatDoNotSettleComeBackAsNotices) {
-    ScaleProfile exact = TolvaneProfile();
-    exact.ZValue = 2;
-    for (BatteryIndex& index : exact.Indexes) {
-        index.Reliability = 0.75;
+    ScaleProfile exact = tolvaneProfile();
+    exact.zValue = 2;
+    for (BatteryIndex& index : exact.indexes) {
+        index.reliability = 0.75;
     }
-    const ComputedIndex one = ComputeIndexResult(115, 0.75, exact);
-    EXPECT_EQ(one.Result.LowerLimit, 100);
-    EXPECT_EQ(one.Result.LowerLimitPR, 50);
-    EXPECT_EQ(one.Notices, std::vector<std::string>{"Too many steps"});
+    const ComputedIndex one = computeIndexResult(115, 0.75, exact);
+    EXPECT_EQ(one.result.lowerLimit, 100);
+    EXPECT_EQ(one.result.lowerLimitPr, 50);
+    EXPECT_EQ(one.notices, std::vector<std::string>{"Too many steps"});
 
-    const ComputedResults all = ComputeIndexResults({115, 100, 85, 115, 90}, exact);
-    ASSERT_EQ(all.Results.size(), 5U);
-    EXPECT_EQ(all.Results[3].LowerLimit, 100);
-    EXPECT_EQ(all.Results[2].UpperLimit, 100);
-    EXPECT_EQ(all.Notices, std::vector<std::string>(3, "Too many steps"));
+    const ComputedResults all = computeIndexResults({115, 100, 85, 115, 90}, exact);
+    ASSERT_EQ(all.results.size(), 5U);
+    EXPECT_EQ(all.results[3].lowerLimit, 100);
+    EXPECT_EQ(all.results[2].upperLimit, 100);
+    EXPECT_EQ(all.notices, std::vector<std::string>(3, "Too many steps"));
 }
 
 }  // namespace

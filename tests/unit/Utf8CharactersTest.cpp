@@ -24,8 +24,8 @@ TEST(Utf8Characters, CountsCodePointsAndCutsOnlyBetweenThem) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Utf8CharacterCount(row.text), row.characters);
-        EXPECT_EQ(Utf8PrefixBytes(row.text, 6), row.firstSixBytes);
+        EXPECT_EQ(utf8CharacterCount(row.text), row.characters);
+        EXPECT_EQ(utf8PrefixBytes(row.text, 6), row.firstSixBytes);
     }
 }
 
@@ -54,7 +54,7 @@ TEST(Utf8Characters, ValidUtf8IsWellFormedOnly) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(IsValidUtf8(row.text), row.valid);
+        EXPECT_EQ(isValidUtf8(row.text), row.valid);
     }
 }
 

@@ -22,7 +22,7 @@ TEST(SavedFormatFor, APdfExtensionInAnyCaseAsksForPdfAnythingElseForText) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(SavedFormatFor(row.name), row.format);
+        EXPECT_EQ(savedFormatFor(row.name), row.format);
     }
 }
 
@@ -40,7 +40,7 @@ TEST(WithCrLf, EachLineFeedBecomesCrLfAndNothingElseChanges) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(WithCrLf(row.text), row.saved);
+        EXPECT_EQ(withCrLf(row.text), row.saved);
     }
 }
 
@@ -57,7 +57,7 @@ TEST(AppendedText, EachLineEndedAndANewLineAfterTypedText) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(AppendedText(row.lines, row.endsInTypedLine), row.appended);
+        EXPECT_EQ(appendedText(row.lines, row.endsInTypedLine), row.appended);
     }
 }
 

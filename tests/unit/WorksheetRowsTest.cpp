@@ -8,10 +8,10 @@
 namespace {
 
 // The rows shown, as a string of the eight: "1" shown, "." hidden.
-std::string ShownRows(int fieldCount) {
+std::string shownRows(int fieldCount) {
     std::string rows;
     for (int row = 1; row <= 8; ++row) {
-        rows += RowShown(row, fieldCount) ? '1' : '.';
+        rows += rowShown(row, fieldCount) ? '1' : '.';
     }
     return rows;
 }
@@ -36,9 +36,9 @@ TEST(WorksheetRows, RowsShownRestoredAndFocused) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(ShownRows(row.fieldCount), row.shown);
-        EXPECT_EQ(RestoredFieldCount(row.storedFieldCount), row.restored);
-        EXPECT_EQ(RowFocusedOnShow(row.storedFieldCount, row.fieldCount), row.focused);
+        EXPECT_EQ(shownRows(row.fieldCount), row.shown);
+        EXPECT_EQ(restoredFieldCount(row.storedFieldCount), row.restored);
+        EXPECT_EQ(rowFocusedOnShow(row.storedFieldCount, row.fieldCount), row.focused);
     }
 }
 
