@@ -18,25 +18,16 @@
 #include "CommandLineRun.h"
 #include "FileTools.h"
 #include "SpawnedProgram.h"
+#include "TestData.h"
 
 namespace {
 
-const std::string Tolvane = TOLVANE_EXECUTABLE;
 const std::string Hint = "; see 'tolvane --help'\n";
 const std::string Header = "id,VCI,POI,WMI,PSI,FSIQ\n";
 const std::string RowA = "A,100,85,115,70,130\n";
 const std::string RowB = "B,100,85,115,70,130\n";
 const std::string BadRow = "X,100,85,x,70,130\n";
 const std::string Earlier = "earlier results\n";
-
-// The parts one after another (appended: GCC 12 warns falsely on a literal + a string).
-std::string joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (const std::string_view part : parts) {
-        text += part;
-    }
-    return text;
-}
 
 class BatchReading : public ::testing::Test {
 protected:

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// The two programs as this build made them.
+inline const std::string Tolvane = TOLVANE_EXECUTABLE;
+inline const std::string Merrowin = MERROWIN_EXECUTABLE;
+
 struct CommandLineRun {
     std::string out;
     std::string err;

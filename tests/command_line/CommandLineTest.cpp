@@ -23,12 +23,9 @@
 
 namespace {
 
-const std::string Tolvane = TOLVANE_EXECUTABLE;
-
 std::string trimmed(const std::string& text) {
     return text.substr(text.find_first_not_of('\n'), text.find_last_not_of('\n') + 1);
 }
-const std::string Merrowin = MERROWIN_EXECUTABLE;
 
 // The worked example (scores 100, 85, 115, 70, 130), each index's score, limits and ranks
 // as the report prints them.

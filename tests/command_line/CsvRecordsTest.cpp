@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "TestData.h"
 #include "platform/IoError.h"
 
 namespace {
@@ -56,15 +57,6 @@ std::vector<Read> readAll(const std::string& bytes) {
     }
     std::fclose(input);
     return records;
-}
-
-// The parts one after another (appended: GCC 12 warns falsely on a literal + a string).
-std::string joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (const std::string_view part : parts) {
-        text += part;
-    }
-    return text;
 }
 
 const std::string TooLong = "the row is longer than 1 MiB (1048576 bytes) and is not read";

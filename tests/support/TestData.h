@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The golden files are read from the source tree, or from a copy of them that
@@ -16,6 +18,15 @@ inline std::string readFixture(const std::string& name) {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The parts one after another (appended: GCC 12 warns falsely on a literal + a string).
+inline std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+    return text;
 }
 
 // The report's lines as the viewer holds them and the golden files keep them: each line
