@@ -501,6 +501,152 @@ std::string hexByte(unsigned char byte) {
     return {'0', 'x', Hex[byte >> 4], Hex[byte & 0xF]};
 }
 
+// Debian 12's toml++ (3.3.0) asks of some characters beyond ASCII whether they are blanks
+// where its table of such characters has gaps, and for many letters ("Ä", "§" among them)
+// reaches a branch marked unreachable: undefined behaviour in the parser. It asks outside
+// strings and comments, where TOML takes no such character anyway; of every character of a
+// quoted key, which it records as it reads; of the character after a backslash in a
+// multi-line string; and of the first character of a line that a line-ending backslash
+// joins to such a string. Each of these is refused here before the parser sees the file,
+// which this follows as far as strings, comments, keys and brackets go.
+class ParserGuard {
+public:
+    explicit ParserGuard(std::string_view text) : m_text(text) {}
+
+    // Where the first such character starts, and the message that refuses it.
+    std::optional<std::pair<std::size_t, std::string>> refused() {
+        // A byte-order mark, which the parser takes, first.
+        for (m_at = m_text.starts_with("\xEF\xBB\xBF") ? 3 : 0; m_at < m_text.size(); ++m_at) {
+            const char c = m_text[m_at];
+            if (static_cast<unsigned char>(c) >= 0x80 && !m_inString && !m_inComment) {
+                return refusal("a character beyond ASCII outside a string or a comment");
+            }
+            if (m_inComment) {
+                m_inComment = c != '\n';
+            } else if (m_inString) {
+                if (const auto refusal = readInString(c)) {
+                    return refusal;
+                }
+            } else {
+                readOutside(c);
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::pair<std::size_t, std::string>> refusal(const char* message) const {
+        return std::pair{m_at, std::string(message)};
+    }
+
+    bool startsHere(std::string_view mark) const { return m_text.substr(m_at).starts_with(mark); }
+
+    void readOutside(char c) {
+        const bool inValue = !m_nesting.empty();
+        switch (c) {
+            case '#':
+                m_inComment = true;
+                break;
+            case '\n':
+                if (!inValue) {
+                    m_expectingKey = true;
+                    m_inHeader = false;
+                }
+                break;
+            case '=':
+                m_expectingKey = false;
+                break;
+            case '[':
+                if (!inValue && m_expectingKey) {
+                    m_inHeader = true;  // a table's header, whose names are keys
+                } else if (!m_inHeader) {
+                    m_nesting.push_back('[');
+                }
+                break;
+            case '{':
+                m_nesting.push_back('{');
+                m_expectingKey = true;
+                break;
+            case ']':
+            case '}':
+                if (m_inHeader && c == ']') {
+                    m_inHeader = false;
+                    m_expectingKey = false;
+                } else if (inValue) {
+                    m_nesting.pop_back();
+                    m_expectingKey = false;
+                }
+                break;
+            case ',':
+                m_expectingKey = inValue && m_nesting.back() == '{';
+                break;
+            case '"':
+            case '\'':
+                m_inString = true;
+                m_quote = c;
+                m_stringIsKey = m_expectingKey || m_inHeader;
+                m_multiLine = startsHere(std::string(3, c));
+                m_at += m_multiLine ? 2 : 0;
+                break;
+            default:
+                break;
+        }
+    }
+
+    std::optional<std::pair<std::size_t, std::string>> readInString(char c) {
+        const bool beyondAscii = static_cast<unsigned char>(c) >= 0x80;
+        if (m_joining && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
+            return std::nullopt;
+        }
+        if (m_joining && beyondAscii) {
+            return refusal(
+                "a line that a backslash joins to a string begins with a character beyond "
+                "ASCII, which this reader cannot take there; move its word to the end of the "
+                "line before");
+        }
+        m_joining = false;
+        if (beyondAscii && m_stringIsKey) {
+            return refusal(
+                "a quoted key holds a character beyond ASCII; a profile's keys are "
+                "ASCII words");
+        }
+        if (c == '\\' && m_quote == '"') {
+            const std::size_t next = m_text.find_first_not_of(" \t", m_at + 1);
+            m_joining = m_multiLine && next != std::string_view::npos &&
+                        (m_text[next] == '\n' || m_text[next] == '\r');
+            if (m_multiLine && !m_joining && next == m_at + 1 && next < m_text.size() &&
+                static_cast<unsigned char>(m_text[next]) >= 0x80) {
+                ++m_at;
+                return refusal("a backslash before a character beyond ASCII, which is no escape");
+            }
+            m_at = m_joining ? next : m_at + 1;
+        } else if (m_multiLine && startsHere(std::string(3, m_quote))) {
+            // The closing quotes, and up to two more that end the string's text.
+            m_at += 2;
+            for (int more = 0; more < 2 && m_at + 1 < m_text.size() && m_text[m_at + 1] == m_quote;
+                 ++more) {
+                ++m_at;
+            }
+            m_inString = false;
+        } else if (!m_multiLine && (c == m_quote || c == '\n')) {
+            m_inString = false;
+        }
+        return std::nullopt;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    bool m_inComment = false;
+    bool m_inString = false;
+    char m_quote = '"';
+    bool m_multiLine = false;
+    bool m_stringIsKey = false;
+    bool m_joining = false;       // past a line-ending backslash, among the blanks it drops
+    bool m_expectingKey = true;   // first on a line, in a header, after "{" or "," in a table
+    bool m_inHeader = false;      // between a table header's brackets
+    std::vector<char> m_nesting;  // the brackets and braces open in the value being read
+};
+
 }  // namespace
 
 std::variant<ScaleProfile, std::vector<ProfileFileFault>> readProfileFile(std::string_view text) {
@@ -516,6 +662,10 @@ std::variant<ScaleProfile, std::vector<ProfileFileFault>> readProfileFile(std::s
                                               "the file is not UTF-8 here (byte " +
                                                   hexByte(static_cast<unsigned char>(text[valid])) +
                                                   "); a profile file is UTF-8 text"}};
+    }
+    if (const auto refused = ParserGuard(text).refused()) {
+        const Position at = positionOfByte(text, refused->first);
+        return std::vector<ProfileFileFault>{{at.line, at.column, refused->second}};
     }
     toml::table root;
     try {
@@ -608,8 +758,9 @@ std::string basicString(std::string_view text) {
 
 // A long paragraph as a multi-line basic string whose lines end in a backslash, which
 // joins each to the next without the next one's indent. A line breaks only after a blank
-// that a character other than a blank follows, so that no blank of the text is dropped;
-// escapes hold no blank, so the escaped text breaks where the text does.
+// that an ASCII character other than a blank follows, so that no blank of the text is
+// dropped and the reader takes every line (ParserGuard); escapes hold no
+// blank, so the escaped text breaks where the text does.
 std::string paragraphString(std::string_view text) {
     const std::string body = escaped(text);
     const std::string indent = "    ";
@@ -622,7 +773,8 @@ std::string paragraphString(std::string_view text) {
         // The last break within the width, or else the first one past it.
         std::size_t end = std::string::npos;
         for (std::size_t at = start + 1; at < body.size(); ++at) {
-            if (body[at - 1] == ' ' && body[at] != ' ') {
+            if (body[at - 1] == ' ' && body[at] != ' ' &&
+                static_cast<unsigned char>(body[at]) < 0x80) {
                 if (at - start > width && end != std::string::npos) {
                     break;
                 }

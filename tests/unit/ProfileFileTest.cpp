@@ -195,8 +195,14 @@ TEST(ProfileFile, AnyProfileGoesRoundTrip) {
     profile.indexes[0].reliability = 0.1;
     profile.indexes[1].reliability = 1 - 1e-16;
     profile.iconColour = 0x00000F;
+    // A writer that broke a line before a letter beyond ASCII would give a file the reader
+    // refuses (ParserGuard).
+    const std::string lettersBeyondAscii = "Die Grenzwerte f\u00fcr " + std::string(70, 'x') +
+                                           " \u00c4rger \u00a7 " + std::string(76, 'y') +
+                                           " \u00e9t\u00e9";
     for (const std::string& description :
-         {profile.description, std::string(" starts with a blank " + std::string(100, 'w'))}) {
+         {profile.description, lettersBeyondAscii,
+          std::string(" starts with a blank " + std::string(100, 'w'))}) {
         profile.description = description;
         SCOPED_TRACE(description);
         const std::string text = profileFileText(profile);
@@ -324,6 +330,15 @@ const BadFile BadFiles[] = {
      "q.toml:5:1: icon_colour is \"blue\"; it takes a colour as \"#RRGGBB\", six hexadecimal "
      "digits\n"
      "q.toml:6:1: icon_letter is \"QQ\"; it takes one letter or digit, A to Z, a to z or 0 to 9\n"},
+    {"a letter beyond ASCII outside a string", replaced(Quillby, "mean = 50", "mean = 50 \u00a7"),
+     "q.toml:5:11: a character beyond ASCII outside a string or a comment\n"},
+    {"a letter beyond ASCII in a quoted key", replaced(Quillby, "mean = 50", "\"m\u00e9an\" = 50"),
+     "q.toml:5:3: a quoted key holds a character beyond ASCII; a profile's keys are ASCII words\n"},
+    {"a letter beyond ASCII first on a joined line",
+     replaced(Quillby, "\"A battery made up for the tests. \"",
+              "\"\"\"A battery made up \\\n    \u00e4 for the tests. \"\"\""),
+     "q.toml:5:5: a line that a backslash joins to a string begins with a character beyond ASCII, "
+     "which this reader cannot take there; move its word to the end of the line before\n"},
     {"more faults than are told", replaced(Quillby, "mean = 50", manyUnknownKeys() + "mean = 50"),
      twentyUnknownKeysAndMore()},
 };
