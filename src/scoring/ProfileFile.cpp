@@ -504,11 +504,12 @@ std::string hexByte(unsigned char byte) {
 // Debian 12's toml++ (3.3.0) asks of some characters beyond ASCII whether they are blanks
 // where its table of such characters has gaps, and for many letters ("Ä", "§" among them)
 // reaches a branch marked unreachable: undefined behaviour in the parser. It asks outside
-// strings and comments, where TOML takes no such character anyway; of every character of a
-// quoted key, which it records as it reads; of the character after a backslash in a
-// multi-line string; and of the first character of a line that a line-ending backslash
-// joins to such a string. Each of these is refused here before the parser sees the file,
-// which this follows as far as strings, comments, keys and brackets go.
+// strings and comments, where TOML takes no such character anyway (a value it cannot read it
+// reads to its end, quotes and all); of every character of a quoted key, which it records
+// as it reads; of the character after a backslash in a multi-line string; and of the first
+// character of a line that a line-ending backslash joins to such a string. Each of these is
+// refused here before the parser sees the file, which this follows as far as strings,
+// comments, keys, bare values and brackets go.
 class ParserGuard {
 public:
     explicit ParserGuard(std::string_view text) : m_text(text) {}
@@ -541,9 +542,34 @@ private:
 
     bool startsHere(std::string_view mark) const { return m_text.substr(m_at).starts_with(mark); }
 
+    static bool isBareKeyCharacter(char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    }
+
+    // A bare key ends at the first character a key cannot have; a bare value (a number, a
+    // date, true or false, or a word the parser refuses) only where the parser ends a value,
+    // which it reads to its end to tell what it is: a quote within it starts no string.
+    bool endsWord(char c) const {
+        if (m_expectingKey || m_inHeader) {
+            return !isBareKeyCharacter(c);
+        }
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ']' || c == '}' ||
+               c == ',' || c == '#';
+    }
+
     void readOutside(char c) {
+        if (m_inWord && !endsWord(c)) {
+            return;
+        }
+        m_inWord = false;
         const bool inValue = !m_nesting.empty();
+        const bool keyHere = m_expectingKey || m_inHeader;
         switch (c) {
+            case ' ':
+            case '\t':
+            case '\r':
+                break;
             case '#':
                 m_inComment = true;
                 break;
@@ -554,7 +580,11 @@ private:
                 }
                 break;
             case '=':
+                m_inWord = !keyHere;  // where a value begins, a word the parser refuses
                 m_expectingKey = false;
+                break;
+            case '.':
+                m_inWord = !keyHere;  // between a dotted key's parts, or in a number
                 break;
             case '[':
                 if (!inValue && m_expectingKey) {
@@ -584,11 +614,12 @@ private:
             case '\'':
                 m_inString = true;
                 m_quote = c;
-                m_stringIsKey = m_expectingKey || m_inHeader;
+                m_stringIsKey = keyHere;
                 m_multiLine = startsHere(std::string(3, c));
                 m_at += m_multiLine ? 2 : 0;
                 break;
             default:
+                m_inWord = true;
                 break;
         }
     }
@@ -644,6 +675,7 @@ private:
     bool m_joining = false;       // past a line-ending backslash, among the blanks it drops
     bool m_expectingKey = true;   // first on a line, in a header, after "{" or "," in a table
     bool m_inHeader = false;      // between a table header's brackets
+    bool m_inWord = false;        // in a bare key or a bare value
     std::vector<char> m_nesting;  // the brackets and braces open in the value being read
 };
 
