@@ -21,6 +21,7 @@
 #include "platform_qt/RegionalSettings.h"
 #include "scoring/EntryChecking.h"
 #include "scoring/NotesCharacters.h"
+#include "scoring/ProfileFile.h"
 #include "scoring/ResultsReport.h"
 #include "scoring/Utf8Characters.h"
 #include "scoring/ViewerText.h"
@@ -131,6 +132,9 @@ std::string helpText(const CommandLineProgram& program) {
            "                     results viewer's text\n"
            "  --unrounded        csv and jsonl: each number as the shortest text that reads\n"
            "                     back to the same value, instead of the report's rounding\n"
+           "  --print-profile    print the profile as a profile file that states every key\n"
+           "                     (score-profile(5)), a start for a profile of another\n"
+           "                     battery, and exit\n"
            "  -h, --help         show this help and exit\n"
            "  -V, --version      show the version and exit\n"
            "\n"
@@ -352,15 +356,16 @@ struct OwnOption {
     const char* letter;
     const char* valueName;
 };
-constexpr std::array<OwnOption, 9> OwnOptions = {{{"scores", nullptr, "LIST"},
-                                                  {"notes", nullptr, "TEXT"},
-                                                  {"output", nullptr, "FILE"},
-                                                  {"pdf", nullptr, "FILE"},
-                                                  {"batch", nullptr, "FILE"},
-                                                  {"format", nullptr, "FORMAT"},
-                                                  {"unrounded", nullptr, nullptr},
-                                                  {"help", "h", nullptr},
-                                                  {"version", "V", nullptr}}};
+constexpr std::array<OwnOption, 10> OwnOptions = {{{"scores", nullptr, "LIST"},
+                                                   {"notes", nullptr, "TEXT"},
+                                                   {"output", nullptr, "FILE"},
+                                                   {"pdf", nullptr, "FILE"},
+                                                   {"batch", nullptr, "FILE"},
+                                                   {"format", nullptr, "FORMAT"},
+                                                   {"unrounded", nullptr, nullptr},
+                                                   {"print-profile", nullptr, nullptr},
+                                                   {"help", "h", nullptr},
+                                                   {"version", "V", nullptr}}};
 
 void addOptions(QCommandLineParser& parser) {
     for (const OwnOption& option : OwnOptions) {
@@ -436,6 +441,11 @@ int run(int argc, char** argv, const CommandLineProgram& program) {
     }
     if (parser.isSet(QStringLiteral("version"))) {
         writeStandardOutput(program.name + " " + program.version + "\n");
+        finishStandardOutput();
+        return ExitScored;
+    }
+    if (parser.isSet(QStringLiteral("print-profile"))) {
+        writeStandardOutput(profileFileText(program.profile));
         finishStandardOutput();
         return ExitScored;
     }

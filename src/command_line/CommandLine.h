@@ -1,8 +1,8 @@
 #pragma once
 // The programs' command line: one case (--scores) or a file of cases (--batch) scored as
 // the worksheet's Compute scores them, with its checks, arithmetic and rounding, without a
-// display and without the worksheet's entries file; --help and --version. Decided before
-// any window is made.
+// display and without the worksheet's entries file; --help, --version and --print-profile.
+// Decided before any window is made.
 
 #include <optional>
 #include <string>

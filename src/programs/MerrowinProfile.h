@@ -1,5 +1,6 @@
 #pragma once
-// MERROWIN's profile: what it shows, checks and reports for the WISC-IV.
+// MERROWIN's profile: what it shows, checks and reports for the WISC-IV, as its profile
+// file profiles/merrowin.toml states it.
 
 #include "scale_profile/ScaleProfile.h"
 

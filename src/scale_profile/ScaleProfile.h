@@ -42,6 +42,9 @@ struct BatteryIndex {
 
 struct ScaleProfile {
     std::string programTitle;
+    // The battery's name ("WAIS-III"), from which a profile file's range messages are made
+    // where it states none.
+    std::string battery;
     std::string entriesFileName;
     std::string description;
     // In the worksheet's order: one for each score row the worksheet shows.
@@ -50,6 +53,9 @@ struct ScaleProfile {
     double mean = std::numeric_limits<double>::quiet_NaN();               // of the scale
     double standardDeviation = std::numeric_limits<double>::quiet_NaN();  // of the scale
     double zValue = std::numeric_limits<double>::quiet_NaN();  // two-sided confidence deviate
+    // The confidence level of the limits, in percent (90, 95 or 99), which the report's
+    // column headings state; zValue is its deviate.
+    int confidencePercent = 0;
     // The program's icon: the drawing both share, in the program's own colour (0xRRGGBB)
     // and with its letter, so that a desktop's menu and dock tell the two apart.
     std::uint32_t iconColour = 0;
@@ -57,4 +63,6 @@ struct ScaleProfile {
 
     // The score fields in use: the rows the worksheet shows, the scores Compute reads.
     int fieldCount() const { return static_cast<int>(indexes.size()); }
+
+    bool operator==(const ScaleProfile&) const = default;
 };

@@ -238,9 +238,23 @@ void checkIndex(Faults& faults, const ScaleProfile& profile, std::size_t i) {
 
 }  // namespace
 
+std::optional<double> confidenceDeviate(int percent) {
+    switch (percent) {
+        case 90:
+            return 1.64485;
+        case 95:
+            return 1.95996;
+        case 99:
+            return 2.57583;
+        default:
+            return std::nullopt;
+    }
+}
+
 std::vector<ProfileFault> profileFaults(const ScaleProfile& profile) {
     Faults faults;
     checkStated(faults, "programTitle", profile.programTitle);
+    checkStated(faults, "battery", profile.battery);
     checkStated(faults, "entriesFileName", profile.entriesFileName);
     if (profile.entriesFileName.find('/') != std::string::npos || profile.entriesFileName == "." ||
         profile.entriesFileName == "..") {
@@ -270,6 +284,10 @@ std::vector<ProfileFault> profileFaults(const ScaleProfile& profile) {
     if (!(profile.zValue > 0 && std::isfinite(profile.zValue))) {
         faults.add("zValue", numberText(profile.zValue) +
                                  "; the confidence limits' deviate is a positive number");
+    }
+    if (!confidenceDeviate(profile.confidencePercent)) {
+        faults.add("confidencePercent", "is " + std::to_string(profile.confidencePercent) +
+                                            "; the confidence level is 90, 95 or 99 percent");
     }
     return faults.take();
 }

@@ -5,6 +5,7 @@
 // counts) and says what is wrong with it.
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct ProfileFault {
 // The characters a field's label may have: as many of the widest letters as the worksheet's
 // label shows whole beside its score field at the smallest size it fits a label to.
 constexpr std::size_t FieldLabelMaxLength = 40;
+
+// The two-sided deviate of a confidence level a profile may state (90, 95 or 99 percent),
+// to five decimals as the programs have always used 1.95996; nothing for another level.
+std::optional<double> confidenceDeviate(int percent);
 
 // Every fault of the profile, in the record's order; none for a profile a program can use.
 std::vector<ProfileFault> profileFaults(const ScaleProfile& profile);

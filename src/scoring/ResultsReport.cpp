@@ -8,9 +8,13 @@ namespace {
 
 const std::string Separator(ReportColumns, '-');
 const std::string Rule = " " + std::string(ReportColumns - 1, '_');
-const std::string ColumnHeader =
-    "  Index                             Score  (95% CI on score)          PR       "
-    "(   95% CI on PR   )     ";
+// The headings name the profile's confidence level, two digits, in the columns the 95 of the
+// programs' own reports takes.
+std::string columnHeader(int confidencePercent) {
+    const std::string percent = std::to_string(confidencePercent);
+    return "  Index                             Score  (" + percent +
+           "% CI on score)          PR       (   " + percent + "% CI on PR   )     ";
+}
 const std::string ColumnUnderline =
     " " + std::string(32, '_') + "   " + std::string(24, '_') + "    " + std::string(37, '_');
 
@@ -71,11 +75,16 @@ std::vector<std::string> resultsReportLines(const ReportInput& input) {
     lines.emplace_back();
     appendNotesBlock(lines, input);
     lines.emplace_back(" THIS PROGRAM IMPLEMENTS METHODS DESCRIBED IN THE FOLLOWING PAPER:");
-    lines.insert(lines.end(), profile.citationLines.begin(), profile.citationLines.end());
+    // A citation of fewer than three lines leaves the rest empty, and they are not printed.
+    for (const std::string& line : profile.citationLines) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
     lines.emplace_back();
     lines.emplace_back(" OUTPUTS:");
     lines.push_back(Rule);
-    lines.push_back(ColumnHeader);
+    lines.push_back(columnHeader(profile.confidencePercent));
     lines.push_back(ColumnUnderline);
     lines.emplace_back();
     for (std::size_t i = 0; i < input.results.size(); ++i) {

@@ -28,6 +28,10 @@ std::size_t utf8PrefixBytes(std::string_view text, std::size_t count) {
 }
 
 bool isValidUtf8(std::string_view text) {
+    return utf8ValidPrefixBytes(text) == text.size();
+}
+
+std::size_t utf8ValidPrefixBytes(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -50,20 +54,20 @@ bool isValidUtf8(std::string_view text) {
             low = lead == 0xF0 ? 0x90 : 0x80;
             high = lead == 0xF4 ? 0x8F : 0xBF;
         } else {
-            return false;
+            return i;
         }
         if (text.size() - i < length) {
-            return false;
+            return i;
         }
         for (std::size_t k = 1; k < length; ++k) {
             const auto byte = static_cast<unsigned char>(text[i + k]);
             const unsigned char min = k == 1 ? low : 0x80;
             const unsigned char max = k == 1 ? high : 0xBF;
             if (byte < min || byte > max) {
-                return false;
+                return i;
             }
         }
         i += length;
     }
-    return true;
+    return i;
 }

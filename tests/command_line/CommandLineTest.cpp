@@ -19,6 +19,7 @@
 #include "programs/MerrowinProfile.h"
 #include "programs/TolvaneProfile.h"
 #include "scale_profile/ScaleProfile.h"
+#include "scoring/ProfileFile.h"
 #include "scoring/ScoreComputation.h"
 
 namespace {
@@ -258,6 +259,12 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
         {"--help", {"--help"}, "Usage: tolvane\n", true, "", 0},
         {"-h", {"-h"}, "Usage: tolvane\n", true, "", 0},
         {"--version", {"--version"}, "tolvane 1.0\n", false, "", 0},
+        {"--print-profile, the profile as read, every key stated",
+         {"--print-profile"},
+         profileFileText(tolvaneProfile()),
+         false,
+         "",
+         0},
         {"--scores, the worked example", {"--scores", "100,85,115,70,130"}, golden, false, "", 0},
         {"--scores=, spaces ignored as the worksheet ignores them",
          {"--scores=100, 85 ,115,70,130"},

@@ -51,6 +51,7 @@ inline ScaleProfile makeInventedProfile(int count) {
     p.programTitle = "QUILLBY" + std::to_string(count) +
                      ".EXE: Confidence limits for an invented battery of " + std::to_string(count) +
                      " indexes";
+    p.battery = "QUILLBY";
     p.entriesFileName = "QUILLBY" + std::to_string(count) + ".txt";
     p.description =
         "A battery made up for the tests: its names, ranges and reliabilities "
@@ -63,6 +64,7 @@ inline ScaleProfile makeInventedProfile(int count) {
     p.mean = 50;
     p.standardDeviation = 10;
     p.zValue = 1.64485;  // two-sided 90%
+    p.confidencePercent = 90;
     p.iconColour = 0x2E7D32;
     p.iconLetter = 'Q';
     return p;

@@ -108,6 +108,11 @@ const BadProfile BadProfiles[] = {
      "is inf;"},
     {"an unstated mean", [](ScaleProfile& p) { p.mean = NaN; }, {"mean"}, "not stated"},
     {"a deviate of 0", [](ScaleProfile& p) { p.zValue = 0; }, {"zValue"}, "is 0;"},
+    {"a confidence level of 80 percent",
+     [](ScaleProfile& p) { p.confidencePercent = 80; },
+     {"confidencePercent"},
+     "is 80; the confidence level is 90, 95 or 99 percent"},
+    {"no battery named", [](ScaleProfile& p) { p.battery.clear(); }, {"battery"}, "is empty"},
     {"a short name twice, in another case",
      [](ScaleProfile& p) { p.indexes[3].shortName = "vci"; },
      {"indexes[3].shortName"},
@@ -230,9 +235,10 @@ TEST(ProfileFaults, EachFaultNamesItsField) {
 // The record states no battery's values: a profile left as the record makes it is refused
 // for every value a battery must state.
 TEST(ProfileFaults, ARecordLeftAsMadeIsRefused) {
-    EXPECT_EQ(fieldsOf(profileFaults(ScaleProfile())),
-              (std::vector<std::string>{"programTitle", "entriesFileName", "indexes", "mean",
-                                        "standardDeviation", "zValue"}));
+    EXPECT_EQ(
+        fieldsOf(profileFaults(ScaleProfile())),
+        (std::vector<std::string>{"programTitle", "battery", "entriesFileName", "indexes", "mean",
+                                  "standardDeviation", "zValue", "confidencePercent"}));
 }
 
 TEST(TellProfileFaults, OneLineForEachFaultAndNoneForASoundProfile) {

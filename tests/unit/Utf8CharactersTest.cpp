@@ -29,32 +29,34 @@ TEST(Utf8Characters, CountsCodePointsAndCutsOnlyBetweenThem) {
     }
 }
 
+// The bytes before the first that is not well-formed UTF-8: the whole text where it all is.
 TEST(Utf8Characters, ValidUtf8IsWellFormedOnly) {
     const struct {
         const char* name;
         std::string text;
-        bool valid;
+        std::size_t validBytes;
     } rows[] = {
-        {"empty", "", true},
-        {"ASCII", "notes", true},
-        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},
-        {"the last code point", "\xF4\x8F\xBF\xBF", true},
-        {"a Latin-1 byte", "caf\xE9", false},
-        {"a stray continuation byte", "\x80", false},
-        {"a sequence cut short", "\xE2\x82", false},
+        {"empty", "", 0},
+        {"ASCII", "notes", 5},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 9},
+        {"the last code point", "\xF4\x8F\xBF\xBF", 4},
+        {"a Latin-1 byte", "caf\xE9", 3},
+        {"a stray continuation byte", "\x80", 0},
+        {"a sequence cut short", "ab\xE2\x82", 2},
         {"a sequence cut by the next character",
          "\xE2\x82"
          "a",
-         false},
-        {"an overlong slash", "\xC0\xAF", false},
-        {"an overlong three-byte form", "\xE0\x80\xAF", false},
-        {"a surrogate", "\xED\xA0\x80", false},
-        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
-        {"a byte no sequence starts with", "\xFF", false},
+         0},
+        {"an overlong slash", "\xC0\xAF", 0},
+        {"an overlong three-byte form", "\xC3\xA9\xE0\x80\xAF", 2},
+        {"a surrogate", "\xED\xA0\x80", 0},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 0},
+        {"a byte no sequence starts with", "\xFF", 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(isValidUtf8(row.text), row.valid);
+        EXPECT_EQ(utf8ValidPrefixBytes(row.text), row.validBytes);
+        EXPECT_EQ(isValidUtf8(row.text), row.validBytes == row.text.size());
     }
 }
 
