@@ -13,6 +13,7 @@
 #include <toml++/toml.h>
 
 #include "scoring/ProfileCheck.h"
+#include "scoring/ResultsReport.h"
 #include "scoring/Utf8Characters.h"
 #include "scoring/WorksheetRows.h"
 
@@ -741,7 +742,7 @@ std::string profileFileFaultLines(const std::string& fileName,
 
 std::string defaultRangeSentence(const std::string& battery, const std::string& fieldLabel,
                                  int lower, int upper) {
-    std::string name = fieldLabel.substr(0, fieldLabel.find(" score"));
+    std::string name = indexName(fieldLabel);
     while (!name.empty() && (name.back() == ':' || name.back() == ' ')) {
         name.pop_back();
     }

@@ -40,8 +40,12 @@ std::size_t reportNotesColumns(const std::string& notesCaption) {
     return ReportColumns - std::min(heading, ReportColumns - 1);
 }
 
+std::string indexName(const std::string& fieldLabel) {
+    return fieldLabel.substr(0, fieldLabel.find(" score"));
+}
+
 std::string reportRowLabel(const std::string& fieldLabel) {
-    std::string label = fieldLabel.substr(0, fieldLabel.find(" score"));
+    std::string label = indexName(fieldLabel);
     // Blanks up to the column's width in characters, a character of several bytes counted once.
     const std::size_t characters = utf8CharacterCount(label);
     if (characters < ReportLabelWidth) {

@@ -37,8 +37,10 @@ std::size_t reportNotesColumns(const std::string& notesCaption = UserNotesCaptio
 // The report's lines, without line-break characters.
 std::vector<std::string> resultsReportLines(const ReportInput& input);
 
-// A row's label: the index's name, as its field's label begins (up to " score"), padded
-// with blanks to the label's width in characters.
+// The index's name, as its field's label begins: up to " score", or the whole label.
+std::string indexName(const std::string& fieldLabel);
+
+// A row's label: the index's name padded with blanks to the label's width in characters.
 std::string reportRowLabel(const std::string& fieldLabel);
 
 // One table row: label, score, limits, rank and the limits' ranks in their columns.
