@@ -22,6 +22,7 @@
 #include "scoring/ResultsReport.h"
 #include "scoring/ScoreComputation.h"
 #include "windows/ProgramWindows.h"
+#include "windows/ResultsTextEdit.h"
 #include "windows/ResultsViewer.h"
 #include "windows/WorksheetLayout.h"
 #include "windows/WorksheetWindow.h"
@@ -174,6 +175,35 @@ void BM_PasteIntoViewer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PasteIntoViewer)
+    ->Arg(int64_t{64} * 1024)
+    ->Arg(int64_t{256} * 1024)
+    ->Arg(int64_t{1024} * 1024)
+    ->Unit(benchmark::kMillisecond);
+
+// Ctrl+V into the empty viewer with `state.range(0)` bytes of short lines on the
+// clipboard, broken by CR LF and by line separators, with an emoji that the cell font
+// lacks, and the box drawn after it: the time may grow with the paste, but no more than in
+// proportion.
+void BM_PasteLinesIntoViewer(benchmark::State& state) {
+    ShownViewer shown;
+    QPlainTextEdit* results = shown.results;
+    const QString lines = QStringLiteral("100\t85 115,70\r\n\u00e9\u2028\U0001F600 ")
+                              .repeated(static_cast<qsizetype>(state.range(0)) / 16);
+    QApplication::clipboard()->setText(lines);
+    for ([[maybe_unused]] auto _ : state) {
+        state.PauseTiming();
+        results->clear();
+        state.ResumeTiming();
+        QTest::keyClick(results, Qt::Key_V, Qt::ControlModifier);
+        results->viewport()->repaint();
+    }
+    QString kept = lines;
+    kept.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar::LineSeparator, u'\n');
+    if (qobject_cast<ResultsTextEdit*>(results)->text() != kept) {
+        state.SkipWithError("the viewer did not keep the lines pasted");
+    }
+}
+BENCHMARK(BM_PasteLinesIntoViewer)
     ->Arg(int64_t{64} * 1024)
     ->Arg(int64_t{256} * 1024)
     ->Arg(int64_t{1024} * 1024)

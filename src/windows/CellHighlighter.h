@@ -6,7 +6,10 @@
 // as a highlighter's do: the text, its undo and what is saved, copied and printed are not
 // touched.
 
+#include <QHash>
+#include <QString>
 #include <QSyntaxHighlighter>
+#include <QTextCharFormat>
 #include <memory>
 
 #include "platform_qt/CellFaces.h"
@@ -27,6 +30,12 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
+    // The formats of one line of the block, which starts `offset` units into it.
+    void highlightLine(QStringView line, qsizetype offset);
+    // The format of a character that is not in the cell font, taking `cells` cells.
+    const QTextCharFormat& formatFor(QStringView character, int cells);
+
     QPlainTextEdit& m_box;
-    std::unique_ptr<CellFaces> m_faces;  // made at the first character that needs them
+    std::unique_ptr<CellFaces> m_faces;         // made at the first character that needs them
+    QHash<QString, QTextCharFormat> m_formats;  // by character, for the faces above
 };

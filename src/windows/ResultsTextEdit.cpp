@@ -72,6 +72,26 @@ void insertLine(QTextCursor& cursor, QStringView line) {
     cursor.insertText(line.mid(start).toString());
 }
 
+// The lines of `text`, between its line breaks (a carriage return and line feed together
+// being one).
+QList<QStringView> linesOf(QStringView text) {
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text.at(end))) {
+            ++end;
+        }
+        lines.append(text.mid(start, end - start));
+        if (end == text.size()) {
+            return lines;
+        }
+        const bool crLf = text.at(end) == QLatin1Char('\r') && end + 1 < text.size() &&
+                          text.at(end + 1) == QLatin1Char('\n');
+        start = end + (crLf ? 2 : 1);
+    }
+}
+
 }  // namespace
 
 ResultsTextEdit::ResultsTextEdit(QWidget* parent)
@@ -89,23 +109,39 @@ void ResultsTextEdit::changeEvent(QEvent* event) {
     }
 }
 
-void ResultsTextEdit::insertText(QTextCursor& cursor, QStringView text) {
+void ResultsTextEdit::insertText(QTextCursor& cursor, QStringView text, LineBlocks blocks) {
+    const QList<QStringView> lines = linesOf(text);
     cursor.beginEditBlock();
-    qsizetype start = 0;
-    while (true) {
-        qsizetype end = start;
-        while (end < text.size() && !isLineBreak(text.at(end))) {
-            ++end;
+    insertLine(cursor, lines.front());
+    // Short lines gathered into one block, with line separators between them.
+    QString gathered;
+    int gatheredLines = 0;
+    const auto insertGathered = [&] {
+        if (gatheredLines > 0) {
+            cursor.insertBlock(QTextBlockFormat());
+            cursor.insertText(gathered);
+            gathered.clear();
+            gatheredLines = 0;
         }
-        insertLine(cursor, text.mid(start, end - start));
-        if (end == text.size()) {
-            break;
+    };
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringView line = lines[i];
+        // The last line is a block of its own, so that the box's last block is its last line.
+        if (blocks == LineBlocks::Gathered && i + 1 < lines.size() && line.size() <= PieceLength) {
+            if (gatheredLines > 0 && gathered.size() + 1 + line.size() > PieceLength) {
+                insertGathered();
+            }
+            if (gatheredLines > 0) {
+                gathered += QChar::LineSeparator;
+            }
+            gathered += line;
+            ++gatheredLines;
+            continue;
         }
-        // A new line: the block after the break goes on with no line.
+        insertGathered();
+        // A new line: its block goes on with no line before it.
         cursor.insertBlock(QTextBlockFormat());
-        const bool crLf = text.at(end) == QLatin1Char('\r') && end + 1 < text.size() &&
-                          text.at(end + 1) == QLatin1Char('\n');
-        start = end + (crLf ? 2 : 1);
+        insertLine(cursor, line);
     }
     cursor.endEditBlock();
 }
@@ -119,13 +155,19 @@ QString ResultsTextEdit::textBetween(int start, int end) const {
         }
         const int from = std::max(start, block.position()) - block.position();
         const int to = std::min(end, block.position() + block.length() - 1) - block.position();
-        text += block.text().mid(from, to - from);
+        QString part = block.text().mid(from, to - from);
+        text += part.replace(QChar::LineSeparator, QLatin1Char('\n'));
     }
     return text;
 }
 
 QString ResultsTextEdit::text() const {
     return textBetween(0, document()->characterCount() - 1);
+}
+
+bool ResultsTextEdit::lastLineIsEmpty() const {
+    const QString last = document()->lastBlock().text();
+    return last.sliced(last.lastIndexOf(QChar::LineSeparator) + 1).isEmpty();
 }
 
 QString ResultsTextEdit::selectedText() const {
@@ -152,7 +194,7 @@ void ResultsTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QTextCursor cursor = textCursor();
-    insertText(cursor, source->text());
+    insertText(cursor, source->text(), LineBlocks::Gathered);
     setTextCursor(cursor);
     ensureCursorVisible();
 }

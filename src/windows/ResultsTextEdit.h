@@ -6,8 +6,12 @@
 // A line of any length may be pasted or dropped in, but a text block is laid out whole at
 // every key pressed in it, and an unbroken line of a megabyte took seconds a key. So a line
 // longer than a piece is held as blocks of at most a piece each, every block after the
-// first marked as continuing the line before it; the box's text (text(), selectedText(), what
-// is copied) joins them again, so what is saved or printed is what was put in.
+// first marked as continuing the line before it. And every block costs the document its
+// own bookkeeping: a megabyte pasted as 130,000 short lines held the box for a second. So
+// the short lines of a paste or drop are gathered, up to a piece at a time, into one block
+// with line separators (U+2028) between them, which the box lays out as lines of their
+// own. The box's text (text(), selectedText(), what is copied) joins the pieces again and
+// gives each line separator as a line feed, so what is saved or printed is what was put in.
 
 #include <QPlainTextEdit>
 
@@ -22,10 +26,17 @@ public:
     // The whole text, and the selected text, with line feeds between the lines.
     QString text() const;
     QString selectedText() const;
+    // Whether the box's last line is empty (so is an empty box's).
+    bool lastLineIsEmpty() const;
 
-    // Inserts `text` at `cursor` as the box holds text: a line feed, carriage return or
+    // How the lines of an insert are held: each in a block of its own, as a report is
+    // appended, or the short ones of a paste or drop gathered.
+    enum class LineBlocks { OneEach, Gathered };
+
+    // Inserts `text` at `cursor` as the box holds text: a line feed, carriage return, line or
     // paragraph separator begins a new line, and a long line is held in pieces.
-    static void insertText(QTextCursor& cursor, QStringView text);
+    static void insertText(QTextCursor& cursor, QStringView text,
+                           LineBlocks blocks = LineBlocks::OneEach);
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;

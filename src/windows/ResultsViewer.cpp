@@ -61,7 +61,7 @@ void ResultsViewer::appendLines(const std::vector<std::string>& lines) {
     QTextCursor end(m_ui.results->document());
     end.movePosition(QTextCursor::End);
     const QString block =
-        QString::fromStdString(appendedText(lines, !end.block().text().isEmpty()));
+        QString::fromStdString(appendedText(lines, !m_ui.results->lastLineIsEmpty()));
     ResultsTextEdit::insertText(end, block);
     // An appended report is not the user's edit: undo reaches back no further than this.
     m_ui.results->document()->clearUndoRedoStacks();

@@ -4,12 +4,15 @@
 // notes or the viewer is a copy, which the source never removes.
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
 #include <QTextBlock>
 #include <functional>
 
 #include "GuiFixture.h"
+#include "platform_qt/TextCells.h"
+#include "windows/ResultsTextEdit.h"
 #include "windows/ResultsViewer.h"
 
 namespace {
@@ -268,6 +271,85 @@ TEST_F(PasteAndDropTest, EditsInsideALongLineChangeOnlyWhatTheyEdit) {
         resultsEdit()->undo();
         EXPECT_EQ(m_viewer->savedText(), line.toStdString());
     }
+}
+
+// Many short lines pasted, every kind of line break among them, blank lines and lines of
+// emoji and tabs: the viewer saves and copies them as they came, each line with its own
+// columns; edits at a line's start and end join and part lines as in any other text, and
+// Undo takes them back; a report appended after them begins on a line of its own.
+TEST_F(PasteAndDropTest, ShortLinesPastedAreLinesOfTheirOwn) {
+    start();
+    m_worksheet->hide();
+    m_viewer->show();
+    activate(m_viewer);
+    resultsEdit()->setFocus();
+    const QString breaks[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
+                              QString(QChar::LineSeparator), QString(QChar::ParagraphSeparator)};
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    QString pasted;
+    QString lines;  // as the viewer gives them back, with line feeds
+    for (int i = 0; i < 3000; ++i) {
+        const QString line = i % 7 == 3   ? QString()
+                             : i % 5 == 0 ? emoji + QStringLiteral("\tx") + QString::number(i)
+                                          : QStringLiteral("line ") + QString::number(i);
+        pasted += line + breaks[i % 5];
+        lines += line + QLatin1Char('\n');
+    }
+    pasted += QStringLiteral("end");
+    lines += QStringLiteral("end");
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(resultsEdit(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(QString::fromStdString(m_viewer->savedText()),
+              QString(lines).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    QTest::keyClick(resultsEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(resultsEdit(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), lines);
+
+    // Each emoji line's characters begin at their columns: the emoji's two cells, the tab to
+    // its stop.
+    const qreal cellWidth = QFontMetricsF(resultsEdit()->font()).horizontalAdvance(u'M');
+    const qsizetype emojiLine = lines.indexOf(emoji + QStringLiteral("\tx2000"));
+    ASSERT_GE(emojiLine, 0);
+    const auto leftOf = [&](qsizetype index) {
+        QTextCursor cursor(resultsEdit()->document());
+        cursor.setPosition(static_cast<int>(index));
+        resultsEdit()->setTextCursor(cursor);
+        return resultsEdit()->cursorRect().x();
+    };
+    const int lineLeft = leftOf(emojiLine);
+    EXPECT_EQ(leftOf(emojiLine + 2) - lineLeft, qRound(2 * cellWidth));
+    EXPECT_EQ(leftOf(emojiLine + 3) - lineLeft, qRound(TabStopCells * cellWidth));
+
+    // Short lines alone: a place in the text is the same place in the document.
+    const qsizetype line42 = lines.indexOf(QStringLiteral("line 42\n"));
+    const qsizetype line43 = line42 + 8;
+    const struct {
+        const char* name;
+        qsizetype position;
+        Qt::Key key;
+        QString expected;
+    } rows[] = {
+        {"Backspace at a line's start", line43, Qt::Key_Backspace,
+         lines.left(line43 - 1) + lines.mid(line43)},
+        {"Delete at a line's end", line43 - 1, Qt::Key_Delete,
+         lines.left(line43 - 1) + lines.mid(line43)},
+        {"Return inside a line", line42 + 4, Qt::Key_Return,
+         lines.left(line42 + 4) + QLatin1Char('\n') + lines.mid(line42 + 4)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTextCursor cursor(resultsEdit()->document());
+        cursor.setPosition(static_cast<int>(row.position));
+        resultsEdit()->setTextCursor(cursor);
+        QTest::keyClick(resultsEdit(), row.key);
+        EXPECT_EQ(qobject_cast<ResultsTextEdit*>(resultsEdit())->text(), row.expected);
+        resultsEdit()->undo();
+        EXPECT_EQ(qobject_cast<ResultsTextEdit*>(resultsEdit())->text(), lines);
+    }
+
+    m_viewer->appendReport({"a report"});
+    EXPECT_EQ(qobject_cast<ResultsTextEdit*>(resultsEdit())->text(),
+              lines + QStringLiteral("\na report\n"));
 }
 
 // A drop from elsewhere (another program's viewer or notes) onto the notes or the viewer:
