@@ -83,7 +83,7 @@ std::string wrappedList(std::string line, const std::vector<std::string>& items,
 }  // namespace
 
 std::string helpText(const CommandLineProgram& program) {
-    const std::string& n = program.name;
+    const std::string& n = program.invocation.empty() ? program.name : program.invocation;
     const IndexNames names = shortNamesOf(program.profile);
     const int count = program.profile.fieldCount();
     const std::string scores = scoresInWords(count);
@@ -406,24 +406,6 @@ bool isOwnOption(std::string_view argument) {
     });
 }
 
-// Whether the arguments are for the window: none, or a first that is an option but none of
-// this command line's, which may be one of the toolkit's ("-style Fusion", "-nograb";
-// also with two dashes). The toolkit tells which when the window's application object
-// takes its own options (runTemplateProgram), and a first it leaves is refused
-// (refuseArgument). Without a display the toolkit cannot be asked, and only an option spelt
-// as the toolkit spells its own, one dash and a word, goes to the window, which then says
-// that there is no display; another is refused here as unknown.
-bool forTheWindow(int argc, char** argv) {
-    if (argc <= 1) {
-        return true;
-    }
-    const std::string_view first = argv[1];
-    if (!first.starts_with('-') || first == "-" || isOwnOption(first)) {
-        return false;
-    }
-    return displayNamed() || (!first.starts_with("--") && first.size() > 2);
-}
-
 int run(int argc, char** argv, const CommandLineProgram& program) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -476,6 +458,24 @@ int run(int argc, char** argv, const CommandLineProgram& program) {
 
 }  // namespace
 
+// Whether the arguments are for the window: none, or a first that is an option but none of
+// this command line's, which may be one of the toolkit's ("-style Fusion", "-nograb";
+// also with two dashes). The toolkit tells which when the window's application object
+// takes its own options (runTemplateProgram), and a first it leaves is refused
+// (refuseArgument). Without a display the toolkit cannot be asked, and only an option spelt
+// as the toolkit spells its own, one dash and a word, goes to the window, which then says
+// that there is no display; another is refused here as unknown.
+bool argumentsForTheWindow(int argc, char** argv) {
+    if (argc <= 1) {
+        return true;
+    }
+    const std::string_view first = argv[1];
+    if (!first.starts_with('-') || first == "-" || isOwnOption(first)) {
+        return false;
+    }
+    return displayNamed() || (!first.starts_with("--") && first.size() > 2);
+}
+
 std::string reportText(const ScaleProfile& profile, const ResultArray& results,
                        const std::string& notes, char decimalSeparator) {
     const ReportInput input{profile, results, UserNotesCaption, notes, false, decimalSeparator};
@@ -488,7 +488,7 @@ std::string reportText(const ScaleProfile& profile, const ResultArray& results,
 }
 
 std::optional<int> runCommandLine(int argc, char** argv, const CommandLineProgram& program) {
-    if (forTheWindow(argc, argv)) {
+    if (argumentsForTheWindow(argc, argv)) {
         return std::nullopt;
     }
     qInstallMessageHandler(quietMessages);

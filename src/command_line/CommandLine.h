@@ -14,6 +14,9 @@ struct CommandLineProgram {
     const ScaleProfile& profile;
     std::string name;     // the command ("tolvane"), which starts each message
     std::string version;  // "1.0"
+    // How --help's usage lines start, when not with the command alone
+    // ("score-calculator --profile FILE").
+    std::string invocation;
 };
 
 // Exit statuses.
@@ -34,6 +37,10 @@ std::string reportText(const ScaleProfile& profile, const ResultArray& results,
 // status. Nothing when the window is to open: no arguments, or a first that is an option
 // of none of this command line's, which the toolkit may take as its own.
 std::optional<int> runCommandLine(int argc, char** argv, const CommandLineProgram& program);
+
+// Whether the arguments are for the window: none, or a first that is an option but none of
+// this command line's, which may be one of the toolkit's ("-style Fusion", "-nograb").
+bool argumentsForTheWindow(int argc, char** argv);
 
 // Tells an argument that neither this command line nor the toolkit takes as misuse, with
 // the hint to --help; the exit status.

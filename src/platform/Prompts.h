@@ -1,12 +1,13 @@
 #pragma once
 // The few desktop services the two windows call on: the warning and confirmation boxes,
-// the application's standard error box, the default beep and the save dialog. Windows
+// the application's standard error box, the default beep and the save and open dialogs. Windows
 // reach them only through this interface, so that tests can record what was shown and
 // answer for the user.
 
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Prompts {
 public:
@@ -26,6 +27,14 @@ public:
     // The dialog itself asks before an existing file is replaced.
     virtual std::optional<std::string> chooseSaveFileName(const std::string& proposedName,
                                                           const std::string& filter) = 0;
+
+    // Modal open dialog for one existing file, in `startPath`'s folder with that file
+    // selected when it names one, else in the folder `startPath` names; `places` are
+    // folders offered beside the desktop's own. The chosen file, or nothing when the user
+    // cancels.
+    virtual std::optional<std::string> chooseOpenFileName(
+        const std::string& title, const std::string& startPath, const std::string& filter,
+        const std::vector<std::string>& places) = 0;
 
     // The application's standard error box: error icon, the application's name as
     // caption, and the message ending in a full stop.

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 
 #include "platform_qt/MessageBox.h"
 
@@ -52,6 +54,35 @@ std::optional<std::string> QtPrompts::chooseSaveFileName(const std::string& prop
                                                                              : QString());
         });
     dialog.selectFile(QString::fromStdString(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+std::optional<std::string> QtPrompts::chooseOpenFileName(const std::string& title,
+                                                         const std::string& startPath,
+                                                         const std::string& filter,
+                                                         const std::vector<std::string>& places) {
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromStdString(filter));
+    QList<QUrl> sidebar = dialog.sidebarUrls();
+    for (const std::string& place : places) {
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(place));
+        if (!sidebar.contains(url) && QFileInfo(url.toLocalFile()).isDir()) {
+            sidebar.append(url);
+        }
+    }
+    dialog.setSidebarUrls(sidebar);
+    const QFileInfo start(QString::fromStdString(startPath));
+    if (start.isDir()) {
+        dialog.setDirectory(start.absoluteFilePath());
+    } else {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -12,6 +12,10 @@ public:
     void beep() override;
     std::optional<std::string> chooseSaveFileName(const std::string& proposedName,
                                                   const std::string& filter) override;
+    std::optional<std::string> chooseOpenFileName(const std::string& title,
+                                                  const std::string& startPath,
+                                                  const std::string& filter,
+                                                  const std::vector<std::string>& places) override;
 
     // A carriage return alone, as the messages use it, becomes a line break.
     static QString boxText(const std::string& message);

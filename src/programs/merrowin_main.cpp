@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     if (tellProfileFaults(merrowinProfile(), "merrowin", std::cerr)) {
         return ExitFaultyProfile;
     }
-    const CommandLineProgram commandLine{merrowinProfile(), "merrowin", PROGRAM_VERSION};
+    const CommandLineProgram commandLine{merrowinProfile(), "merrowin", PROGRAM_VERSION, {}};
     if (const std::optional<int> status = runCommandLine(argc, argv, commandLine)) {
         return *status;
     }

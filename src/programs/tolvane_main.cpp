@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     if (tellProfileFaults(tolvaneProfile(), "tolvane", std::cerr)) {
         return ExitFaultyProfile;
     }
-    const CommandLineProgram commandLine{tolvaneProfile(), "tolvane", PROGRAM_VERSION};
+    const CommandLineProgram commandLine{tolvaneProfile(), "tolvane", PROGRAM_VERSION, {}};
     if (const std::optional<int> status = runCommandLine(argc, argv, commandLine)) {
         return *status;
     }

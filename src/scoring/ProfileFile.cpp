@@ -12,6 +12,8 @@
 
 #include <toml++/toml.h>
 
+#include "platform/FileIo.h"
+#include "platform/IoError.h"
 #include "scoring/ProfileCheck.h"
 #include "scoring/ResultsReport.h"
 #include "scoring/Utf8Characters.h"
@@ -742,12 +744,8 @@ std::string profileFileFaultLines(const std::string& fileName,
 
 std::string defaultRangeSentence(const std::string& battery, const std::string& fieldLabel,
                                  int lower, int upper) {
-    std::string name = indexName(fieldLabel);
-    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) {
-        name.pop_back();
-    }
-    return "The valid range for " + battery + " " + name + " scores is " + std::to_string(lower) +
-           " to " + std::to_string(upper) + " ";
+    return "The valid range for " + battery + " " + indexName(fieldLabel) + " scores is " +
+           std::to_string(lower) + " to " + std::to_string(upper) + " ";
 }
 
 namespace {
@@ -887,4 +885,41 @@ std::string profileFileText(const ScaleProfile& profile) {
         text += std::string("composite = ") + (index.setApartInReport ? "true" : "false") + "\n";
     }
     return text;
+}
+
+std::variant<ScaleProfile, std::string> loadProfileFile(const std::string& path) {
+    std::optional<std::string> text;
+    try {
+        text = readRegularFile(path, ProfileFileMaxBytes);
+    } catch (const IoError& error) {
+        // "Cannot open PATH: cause" told as a whole-file fault, "PATH: cause".
+        const std::string message = error.what();
+        const std::size_t at = message.find(path + ": ");
+        return path + ": " +
+               (at == std::string::npos ? message : message.substr(at + path.size() + 2)) + '\n';
+    }
+    if (!text) {
+        return path + ": No such file or directory\n";
+    }
+    auto read = readProfileFile(*text);
+    if (const auto* faults = std::get_if<std::vector<ProfileFileFault>>(&read)) {
+        return profileFileFaultLines(path, *faults);
+    }
+    auto& profile = std::get<ScaleProfile>(read);
+    profile.entriesFileName = profileEntriesFileName(profile);
+    return std::move(profile);
+}
+
+std::string profileEntriesFileName(const ScaleProfile& profile) {
+    // FNV-1a of 64 bits: stable across builds and machines, as the name must be.
+    std::uint64_t hash = 0xcbf29ce484222325U;
+    for (const char c : profileFileText(profile)) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3U;
+    }
+    constexpr std::string_view Digits = "0123456789abcdef";
+    std::string name = "profile-";
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        name += Digits[(hash >> shift) & 0xFU];
+    }
+    return name + ".txt";
 }

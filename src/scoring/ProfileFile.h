@@ -48,6 +48,18 @@ std::string profileFileFaultLines(const std::string& fileName,
 std::string defaultRangeSentence(const std::string& battery, const std::string& fieldLabel,
                                  int lower, int upper);
 
+// The profile of the file at `path`, its entries file's name set (profileEntriesFileName),
+// or what keeps it from use: the file's faults as profileFileFaultLines tells them, or the
+// one line of a file that cannot be read ("PATH: No such file or directory"), each line
+// ended by a line feed.
+std::variant<ScaleProfile, std::string> loadProfileFile(const std::string& path);
+
+// The name of the entries file of a profile read from a file: "profile-" and sixteen hex
+// digits of a hash of the profile written out in full, so that two profiles that differ in
+// anything (a row, a range, a label) keep their last scores apart, and a profile changed
+// since its scores were kept finds none rather than scores in rows they were not typed in.
+std::string profileEntriesFileName(const ScaleProfile& profile);
+
 // The profile as a profile file that states every key, which reads back to an equal record
 // (but for the entries file's name, which no file states).
 std::string profileFileText(const ScaleProfile& profile);

@@ -41,7 +41,11 @@ std::size_t reportNotesColumns(const std::string& notesCaption) {
 }
 
 std::string indexName(const std::string& fieldLabel) {
-    return fieldLabel.substr(0, fieldLabel.find(" score"));
+    std::string name = fieldLabel.substr(0, fieldLabel.find(" score"));
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) {
+        name.pop_back();
+    }
+    return name;
 }
 
 std::string reportRowLabel(const std::string& fieldLabel) {

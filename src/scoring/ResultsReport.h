@@ -37,7 +37,8 @@ std::size_t reportNotesColumns(const std::string& notesCaption = UserNotesCaptio
 // The report's lines, without line-break characters.
 std::vector<std::string> resultsReportLines(const ReportInput& input);
 
-// The index's name, as its field's label begins: up to " score", or the whole label.
+// The index's name, as its field's label begins: up to " score", or the whole label, without
+// the colon and blanks it ends in (the report's row has a colon of its own).
 std::string indexName(const std::string& fieldLabel);
 
 // A row's label: the index's name padded with blanks to the label's width in characters.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform_qt/QtPrompts.h"
 #include "platform_qt/QtTextPrinter.h"
 #include "scoring/EntriesFile.h"
+#include "windows/ProfileChoice.h"
 #include "windows/ProgramWindows.h"
 #include "windows/WindowControls.h"
 
@@ -57,9 +59,20 @@ private:
 
 }  // namespace
 
-int runTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
-                       const std::string& applicationName, const std::string& desktopId,
-                       const std::function<int(const std::string&)>& refuseArgument) {
+namespace {
+
+// What a program opens its windows on: the profile, and the folder of its entries file.
+struct ProgramSetting {
+    ScaleProfile profile;
+    std::string entriesDirectory;
+};
+
+// The start both kinds of program share; `settle` decides, once the application is there,
+// what the windows open on, or that none open (status 0).
+int runProgram(int argc, char** argv, const std::string& applicationName,
+               const std::string& desktopId,
+               const std::function<int(const std::string&)>& refuseArgument,
+               const std::function<std::optional<ProgramSetting>(Prompts&)>& settle) {
     if (!displayNamed()) {
         std::cerr << applicationName
                   << ": no display to open a window on (DISPLAY is not set); start it from a "
@@ -79,19 +92,58 @@ int runTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
     fonts.wait();
     QApplication::setApplicationName(QString::fromStdString(applicationName));
     QApplication::setDesktopFileName(QString::fromStdString(desktopId));
-    QApplication::setWindowIcon(programIconOf(profile));
 
     QtPrompts prompts;
     QtTextPrinter printer;
-    const std::string userData = userDataDirectory(std::getenv("XDG_DATA_HOME"),
-                                                   QDir::homePath().toStdString(), applicationName);
-    std::string entriesDirectory = userData;  // named in the errors when it cannot be made
-    runGuarded(prompts,
-               [&] { entriesDirectory = chooseEntriesDirectory(getExeDirectory(), userData); });
+    const std::optional<ProgramSetting> setting = settle(prompts);
+    if (!setting) {
+        return 0;
+    }
     // exit(), not quit(): quit() first asks every window to close, and the viewer answers
     // a close by returning to the worksheet, which would cancel the ending.
-    ProgramWindows windows(profile, prompts, printer, entriesDirectory,
+    ProgramWindows windows(setting->profile, prompts, printer, setting->entriesDirectory,
                            [] { QApplication::exit(0); });
     windows.worksheet().show();
     return QApplication::exec();
+}
+
+std::string userDataOf(const std::string& applicationName) {
+    return userDataDirectory(std::getenv("XDG_DATA_HOME"), QDir::homePath().toStdString(),
+                             applicationName);
+}
+
+}  // namespace
+
+int runTemplateProgram(int argc, char** argv, const ScaleProfile& profile,
+                       const std::string& applicationName, const std::string& desktopId,
+                       const std::function<int(const std::string&)>& refuseArgument) {
+    return runProgram(
+        argc, argv, applicationName, desktopId, refuseArgument, [&](Prompts& prompts) {
+            QApplication::setWindowIcon(programIconOf(profile));
+            const std::string userData = userDataOf(applicationName);
+            // Named in the errors when it cannot be made.
+            std::string entriesDirectory = userData;
+            runGuarded(prompts, [&] {
+                entriesDirectory = chooseEntriesDirectory(getExeDirectory(), userData);
+            });
+            return std::optional<ProgramSetting>({profile, entriesDirectory});
+        });
+}
+
+int runProfileFileProgram(int argc, char** argv, const std::optional<std::string>& profilePath,
+                          const std::string& examplesFolder,
+                          const std::function<int(const std::string&)>& refuseArgument) {
+    return runProgram(argc, argv, ProfileProgramName, ProfileProgramDesktopId, refuseArgument,
+                      [&](Prompts& prompts) -> std::optional<ProgramSetting> {
+                          const std::string userData = userDataOf(ProfileProgramDataFolder);
+                          std::optional<ScaleProfile> profile = chooseProfile(
+                              prompts, profilePath, profilePlacesIn(userData, examplesFolder));
+                          if (!profile) {
+                              return std::nullopt;
+                          }
+                          QApplication::setWindowIcon(programIconOf(*profile));
+                          // The user's own data folder alone, not the program's: one entries file
+                          // for each profile (profileEntriesFileName), made at the first Compute.
+                          return ProgramSetting{std::move(*profile), userData + "/entries"};
+                      });
 }

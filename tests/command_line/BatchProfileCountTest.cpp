@@ -189,7 +189,7 @@ TEST(HelpText, FollowsTheProfilesIndexesWithinEightyColumns) {
     for (const auto& row : rows) {
         const ScaleProfile& profile = inventedProfile(row.count);
         SCOPED_TRACE(row.count);
-        const std::string help = helpText({profile, "quillby", "1.0"});
+        const std::string help = helpText({profile, "quillby", "1.0", {}});
         std::istringstream lines(help);
         std::string flowing;  // the help's words on one line
         for (std::string line; std::getline(lines, line);) {

@@ -10,7 +10,7 @@
 
 class FakePrompts : public Prompts {
 public:
-    enum class Kind { Warning, Confirm, Error, Beep, SaveDialog };
+    enum class Kind { Warning, Confirm, Error, Beep, SaveDialog, OpenDialog };
     struct Shown {
         Kind kind;
         std::string text;
@@ -26,6 +26,25 @@ public:
                                                   const std::string& filter) override {
         shown.push_back({Kind::SaveDialog, proposedName + " | " + filter});
         return saveAnswer;
+    }
+
+    // Records the start path and the places, "start | place place"; answers with the next
+    // of openAnswers, or cancels when none is left.
+    std::optional<std::string> chooseOpenFileName(const std::string& /*title*/,
+                                                  const std::string& startPath,
+                                                  const std::string& /*filter*/,
+                                                  const std::vector<std::string>& places) override {
+        std::string text = startPath + " |";
+        for (const std::string& place : places) {
+            text += " " + place;
+        }
+        shown.push_back({Kind::OpenDialog, text});
+        if (openAnswers.empty()) {
+            return std::nullopt;
+        }
+        std::string answer = openAnswers.front();
+        openAnswers.erase(openAnswers.begin());
+        return answer;
     }
 
     std::vector<std::string> textsOf(Kind kind) const {
@@ -44,6 +63,7 @@ public:
     std::vector<Shown> shown;
     bool confirmAnswer = false;
     std::optional<std::string> saveAnswer;
+    std::vector<std::string> openAnswers;
 
 protected:
     void showErrorBox(const std::string& message) override {

@@ -187,4 +187,14 @@ TEST(ResultsReport, ARowLabelIsPaddedByCharacters) {
               reportRow(reportRowLabel("VCI"), result, '.').substr(31));
 }
 
+// A label without " score" is the row's name whole, but for the colon it ends in: the row
+// has its own.
+TEST(ResultsReport, ARowLabelLeavesOutTheFieldLabelsColon) {
+    for (const std::string fieldLabel : {"General Ability composite:", "General Ability composite",
+                                         "General Ability composite score:"}) {
+        SCOPED_TRACE(fieldLabel);
+        EXPECT_EQ(indexName(fieldLabel), "General Ability composite");
+    }
+}
+
 }  // namespace
