@@ -98,9 +98,11 @@ std::string helpText(const CommandLineProgram& program) {
     return "Usage: " + n + "\n" + wrappedList("  or:  " + n + " --scores ", listed, "", 17) +
            "\n"
            "                 [--notes TEXT] [--output FILE|-] [--pdf FILE|-]\n" +
-           "  or:  " + n +
-           " --batch FILE|- [--format csv|jsonl|report]\n"
-           "                 [--unrounded] [--output FILE|-]\n" +
+           wrappedList(
+               "  or:  " + n + " ",
+               {"--batch FILE|-", "[--format csv|jsonl|report]", "[--unrounded] [--output FILE|-]"},
+               " ", 17) +
+           "\n" +
            "\n"
            "Without options, or with Qt's own first (-style, -platform ...), the worksheet\n"
            "window opens. With these options, the scores are checked and computed as the\n"

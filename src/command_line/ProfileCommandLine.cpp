@@ -25,12 +25,12 @@ std::string profileProgramHelpText() {
            " [FILE]\n"
            "  or:  " +
            Name +
-           " --profile FILE --scores LIST [--notes TEXT] [--output FILE|-]\n"
-           "                 [--pdf FILE|-]\n"
+           " --profile FILE --scores LIST [--notes TEXT]\n"
+           "                 [--output FILE|-] [--pdf FILE|-]\n"
            "  or:  " +
            Name +
-           " --profile FILE --batch FILE|- [--format csv|jsonl|report]\n"
-           "                 [--unrounded] [--output FILE|-]\n"
+           " --profile FILE --batch FILE|-\n"
+           "                 [--format csv|jsonl|report] [--unrounded] [--output FILE|-]\n"
            "  or:  " +
            Name +
            " --profile FILE --print-profile\n"

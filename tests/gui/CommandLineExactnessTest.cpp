@@ -1,6 +1,7 @@
 // The command line gives the viewer's numbers exactly: a table of cases and a few thousand
 // random valid ones computed through the worksheet (offscreen, as a user computes them) and
-// through the command line's one case (--scores) and file of cases (--batch), compared.
+// through the command line's one case (--scores) and file of cases (--batch), compared, for
+// the two programs' batteries and for invented ones of 1, 6 and 8 rows from profile files.
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "GuiFixture.h"
+#include "ProfileTestFiles.h"
 #include "batch/BatchScoring.h"
 #include "command_line/CommandLine.h"
 #include "programs/MerrowinProfile.h"
@@ -124,7 +126,7 @@ protected:
         for (std::size_t i = 0; i < cases.size(); ++i) {
             SCOPED_TRACE(cases[i].name);
             const std::vector<std::string> shown = reportNumbers(reports[i]);
-            ASSERT_EQ(shown.size(), 30U);
+            ASSERT_EQ(shown.size(), 6U * static_cast<std::size_t>(profile.fieldCount()));
             ASSERT_EQ(rows[i], shown);
         }
     }
@@ -173,17 +175,46 @@ TEST_F(CommandLineExactnessTest, TableOfCases) {
              {"lowest scores", {"45", "45", "50", "50", "40"}, ""},
              {"highest scores", {"155", "155", "150", "150", "160"}, ""}},
             true);
+    // Batteries of 1, 6 and 8 rows from profile files, at 90%, 99% and 95%, on three scales:
+    // each at its bounds, at its mean and between.
+    for (const char* file : InventedProfileFiles) {
+        SCOPED_TRACE(file);
+        const ScaleProfile profile = profileFromTestFile(file);
+        std::vector<Case> cases(3);
+        cases[0].name = "lowest scores";
+        cases[1].name = "highest scores";
+        cases[2].name = "the mean, and halves";
+        for (const BatteryIndex& index : profile.indexes) {
+            cases[0].scores.push_back(std::to_string(index.range.lower));
+            cases[1].scores.push_back(std::to_string(index.range.upper));
+            cases[2].scores.push_back(cases[2].scores.size() % 2 == 0
+                                          ? std::to_string(static_cast<int>(profile.mean))
+                                          : std::to_string(static_cast<int>(profile.mean)) + ".5");
+        }
+        cases[2].notes = "invented battery";
+        compare(profile, cases, true);
+    }
 }
 
 TEST_F(CommandLineExactnessTest, ThousandsOfRandomValidCases) {
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    for (const ScaleProfile* profile : {&tolvaneProfile(), &merrowinProfile()}) {
+    std::vector<ScaleProfile> invented;
+    for (const char* file : InventedProfileFiles) {
+        invented.push_back(profileFromTestFile(file));
+    }
+    std::vector<std::pair<const ScaleProfile*, int>> profiles = {{&tolvaneProfile(), 1500},
+                                                                 {&merrowinProfile(), 1500}};
+    for (const ScaleProfile& profile : invented) {
+        profiles.emplace_back(&profile, 300);
+    }
+    for (const auto& [profile, count] : profiles) {
         SCOPED_TRACE(profile->programTitle);
         std::vector<Case> cases;
-        for (int n = 0; n < 1500; ++n) {
-            Case c{"case " + std::to_string(n), std::vector<std::string>(5), ""};
+        for (int n = 0; n < count; ++n) {
+            Case c{"case " + std::to_string(n),
+                   std::vector<std::string>(static_cast<std::size_t>(profile->fieldCount())), ""};
             const int decimals = n % 3;  // whole, one and two decimals
             for (std::size_t i = 0; i < c.scores.size(); ++i) {
                 const ScoreRange& range = profile->indexes[i].range;
