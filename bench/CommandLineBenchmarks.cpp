@@ -8,11 +8,14 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -229,6 +232,83 @@ void peakMemory(benchmark::State& state) {
     state.counters["peak_KiB"] = static_cast<double>(peakKiB);
 }
 
+// Seconds for the program with these arguments to score the file at `path` into /dev/null;
+// negative when it cannot be started or fails.
+double secondsToScore(std::vector<std::string> arguments, const char* path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, path, O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const bool spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (!spawned || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// A million cases scored by tolvane and by score-calculator with tolvane's profile as a
+// file (as --print-profile writes it), the two runs alternating in each round: the time of
+// the second over the first, as the counter "ratio".
+void profileFileAgainstBuiltIn(benchmark::State& state) {
+    char cases[] = "/tmp/cases-XXXXXX";
+    char profile[] = "/tmp/profile-XXXXXX";
+    const int casesFd = ::mkstemp(cases);
+    const int profileFd = ::mkstemp(profile);
+    if (!writeLaid(casesFd, generatedCases(MillionRows, Scores::OneDecimal), Layout::LineFeeds)) {
+        state.SkipWithError("cannot write the cases");
+    }
+    // The profile as the program prints it.
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, profileFd, 1);
+        char program[] = TOLVANE_EXECUTABLE;
+        char print[] = "--print-profile";
+        char* argv[] = {program, print, nullptr};
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, program, &actions, nullptr, argv, environ) != 0 ||
+            ::waitpid(child, &status, 0) != child || status != 0) {
+            state.SkipWithError("cannot print the profile");
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ::close(casesFd);
+    ::close(profileFd);
+    double builtIn = 0;
+    double fromFile = 0;
+    int round = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const std::vector<std::string> tolvane = {TOLVANE_EXECUTABLE, "--batch", "-"};
+        const std::vector<std::string> calculator = {SCORE_CALCULATOR_EXECUTABLE, "--profile",
+                                                     profile, "--batch", "-"};
+        const bool tolvaneFirst = round++ % 2 == 0;
+        const double first = secondsToScore(tolvaneFirst ? tolvane : calculator, cases);
+        const double second = secondsToScore(tolvaneFirst ? calculator : tolvane, cases);
+        if (first < 0 || second < 0) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        builtIn += tolvaneFirst ? first : second;
+        fromFile += tolvaneFirst ? second : first;
+    }
+    ::unlink(cases);
+    ::unlink(profile);
+    state.counters["tolvane_s"] = builtIn / std::max(round, 1);
+    state.counters["profile_file_s"] = fromFile / std::max(round, 1);
+    state.counters["ratio"] = builtIn > 0 ? fromFile / builtIn : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -262,6 +342,11 @@ int main(int argc, char** argv) {
                                  Scores::AllDistinct)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_ProfileFileAgainstBuiltIn/million_rows",
+                                 profileFileAgainstBuiltIn)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(6);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

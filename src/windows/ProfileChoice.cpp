@@ -26,11 +26,13 @@ std::optional<std::string> lastProfile(const ProfilePlaces& places) {
     return std::nullopt;
 }
 
-// Kept for the next start; a place that cannot be written costs only that.
+// Kept for the next start; a place that cannot be written costs only that. The profile
+// opened again, as most starts open it, is not written again.
 void rememberProfile(const ProfilePlaces& places, const std::string& path) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    if (ec || absolute.native().find('\n') != std::string::npos) {
+    if (ec || absolute.native().find('\n') != std::string::npos ||
+        lastProfile(places) == absolute.lexically_normal().native()) {
         return;
     }
     try {
