@@ -20,6 +20,8 @@ constexpr std::size_t OutputChunk = 1 << 16;  // bytes gathered before each writ
 struct ColumnLayout {
     std::optional<std::size_t> id;
     std::vector<std::size_t> scores;  // one for each of the profile's fields
+    std::size_t cells = 0;            // the header's, or each row's without one
+    bool header = false;
 };
 
 // A field without the blanks and tabs around it, which are the file's layout, not its
@@ -58,6 +60,36 @@ bool isNumber(const std::string& field, char delimiter) {
     return !parseFieldValue(text, "").inputErrorFlag;
 }
 
+// A row of delimiters, blanks or empty quotes alone, as a spreadsheet writes an empty row:
+// passed over as an empty line is.
+bool isBlankRow(const CsvRecord& record) {
+    if (!record.refusal.empty()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < record.fieldCount; ++i) {
+        if (record.fields[i].find_first_not_of(" \t") != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "1,000,000": a count with its thousands parted, as the summary writes it.
+std::string countText(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    }
+    return digits;
+}
+
+// What a row of a file without a header holds.
+std::string headerlessRowText(std::size_t scores, bool withId) {
+    return withId ? "an id and " + std::to_string(scores) + " scores (" +
+                        std::to_string(scores + 1) + " cells)"
+                  : std::to_string(scores) + " scores";
+}
+
 bool namesAColumn(const std::string& field, const IndexNames& names) {
     const std::string name = lowered(trimmed(field));
     return name == "id" || std::any_of(names.begin(), names.end(), [&](const std::string& index) {
@@ -78,6 +110,7 @@ std::optional<ColumnLayout> headerlessLayout(const CsvRecord& first, const Index
     }
     const bool withId = first.fieldCount > names.size();
     ColumnLayout layout;
+    layout.cells = first.fieldCount;
     const std::size_t offset = withId ? 1 : 0;
     if (withId) {
         layout.id = 0;
@@ -101,6 +134,8 @@ ColumnLayout headerLayout(const CsvRecord& header, const BatchSettings& settings
     const IndexNames names = shortNamesOf(settings.profile);
     std::vector<std::optional<std::size_t>> found(names.size());
     ColumnLayout layout;
+    layout.cells = header.fieldCount;
+    layout.header = true;
     layout.scores.resize(names.size());
     for (std::size_t column = 0; column < header.fieldCount; ++column) {
         const std::string name = lowered(trimmed(header.fields[column]));
@@ -175,8 +210,43 @@ public:
 
     // True when the row was scored.
     bool row(const CsvRecord& record, const ColumnLayout& layout, char delimiter) {
+        ++m_cases;
+        if (scored(record, layout, delimiter)) {
+            return true;
+        }
+        if (m_refused++ == 0) {
+            m_firstRefusedLine = record.line;
+        }
+        return false;
+    }
+
+    // The summary line when a row was refused: how many cases were scored of how many, and
+    // where the first refused row is.
+    void tellSummary() {
+        if (m_refused == 0) {
+            return;
+        }
+        m_errors << m_settings.programName << ": scored " << countText(m_cases - m_refused)
+                 << " of " << countText(m_cases) << (m_cases == 1 ? " case; " : " cases; ")
+                 << countText(m_refused) << (m_refused == 1 ? " row" : " rows")
+                 << " refused, the first at line " << m_firstRefusedLine << '\n';
+    }
+
+private:
+    bool scored(const CsvRecord& record, const ColumnLayout& layout, char delimiter) {
         if (!record.refusal.empty()) {
             tell(record.line, record.refusal);
+            return false;
+        }
+        if (layout.header && record.fieldCount > layout.cells) {
+            tell(record.line, "the row has " + std::to_string(record.fieldCount) +
+                                  " cells, more than the header's " + std::to_string(layout.cells));
+            return false;
+        }
+        if (!layout.header && record.fieldCount != layout.cells) {
+            tell(record.line, "the row has " + std::to_string(record.fieldCount) +
+                                  " cells; each row of this file, which has no header, holds " +
+                                  headerlessRowText(layout.scores.size(), layout.id.has_value()));
             return false;
         }
         const std::string id = layout.id && *layout.id < record.fieldCount
@@ -196,16 +266,18 @@ public:
             texts[i] = column < record.fieldCount ? scoreText(record.fields[column], delimiter)
                                                   : std::string();
         }
-        const auto checked =
-            checkCaseScores(texts, m_settings.profile, m_settings.decimalSeparator);
-        if (const auto* fault = std::get_if<FieldFault>(&checked)) {
-            const auto field = static_cast<std::size_t>(fault->field);
+        const CheckedCase checked =
+            checkEveryCaseScore(texts, m_settings.profile, m_settings.decimalSeparator);
+        for (const FieldFault& fault : checked.faults) {
+            const auto field = static_cast<std::size_t>(fault.field);
             tell(record.line, "column " + std::to_string(layout.scores[field] + 1) + " (" +
                                   m_settings.profile.indexes[field].shortName +
-                                  "): " + oneLineMessage(fault->message));
+                                  "): " + oneLineMessage(fault.message));
+        }
+        if (!checked.faults.empty()) {
             return false;
         }
-        const CaseScorer::Scored& scored = m_scorer.score(std::get<ScoreArray>(checked));
+        const CaseScorer::Scored& scored = m_scorer.score(checked.scores);
         for (const std::string& notice : scored.notices) {
             tell(record.line, oneLineMessage(notice));
         }
@@ -213,7 +285,6 @@ public:
         return true;
     }
 
-private:
     void tell(std::size_t line, const std::string& message) {
         m_errors << m_settings.programName << ": " << m_settings.sourceName << ':' << line << ": "
                  << message << '\n';
@@ -258,6 +329,9 @@ private:
     CaseScorer m_scorer;
     std::vector<std::string> m_texts;  // a row's scores, kept for the next row's
     bool m_reportWritten = false;
+    std::size_t m_cases = 0;  // rows of cases met, blank ones not counted
+    std::size_t m_refused = 0;
+    std::size_t m_firstRefusedLine = 0;
 };
 
 }  // namespace
@@ -266,6 +340,9 @@ bool scoreBatch(std::FILE* input, const BatchSettings& settings,
                 const std::function<void(const std::string&)>& write, std::ostream& errors) {
     CsvRecordReader reader(input, settings.sourceName);
     const CsvRecord* first = reader.next();
+    while (first != nullptr && isBlankRow(*first)) {
+        first = reader.next();
+    }
     if (first == nullptr) {
         throw BatchStopped(settings.sourceName + ": the file holds no cases (it is empty)");
     }
@@ -279,6 +356,14 @@ bool scoreBatch(std::FILE* input, const BatchSettings& settings,
     const std::optional<ColumnLayout> headerless =
         headerlessLayout(*first, shortNamesOf(settings.profile), delimiter);
     const ColumnLayout layout = headerless ? *headerless : headerLayout(*first, settings);
+    const std::size_t scores = static_cast<std::size_t>(settings.profile.fieldCount());
+    if (headerless && layout.cells != scores && layout.cells != scores + 1) {
+        throw BatchStopped(settings.sourceName + ":" + std::to_string(first->line) +
+                           ": the first row has " + std::to_string(first->fieldCount) +
+                           " cells and no header; without one, each row holds " +
+                           headerlessRowText(scores, false) + " or " +
+                           headerlessRowText(scores, true));
+    }
 
     BatchWriter writer(write);
     if (settings.format == BatchFormat::Csv) {
@@ -292,12 +377,16 @@ bool scoreBatch(std::FILE* input, const BatchSettings& settings,
     }
     try {
         while (const CsvRecord* record = reader.next()) {
-            allScored = run.row(*record, layout, delimiter) && allScored;
+            if (!isBlankRow(*record)) {
+                allScored = run.row(*record, layout, delimiter) && allScored;
+            }
         }
     } catch (const IoError&) {
         writer.flush();  // the rows scored before the input failed go out, in order
+        run.tellSummary();
         throw;
     }
     writer.flush();
+    run.tellSummary();
     return allScored;
 }

@@ -31,29 +31,44 @@ IndexNames shortNamesOf(const ScaleProfile& profile) {
     return names;
 }
 
+CheckedCase checkEveryCaseScore(const std::vector<std::string>& texts, const ScaleProfile& profile,
+                                char decimalSeparator) {
+    static const std::string empty;
+    CheckedCase checked;
+    checked.scores.reserve(profile.indexes.size());
+    for (std::size_t field = 0; field < profile.indexes.size(); ++field) {
+        const std::string& text = field < texts.size() ? texts[field] : empty;
+        auto score = checkScoreField(field, text, profile, decimalSeparator);
+        if (auto* fault = std::get_if<FieldFault>(&score)) {
+            checked.faults.push_back(std::move(*fault));
+            continue;
+        }
+        // A score field takes no more than its six characters: a longer score that reads is
+        // refused with the field's own rule, and with its caption and text, as the box that
+        // shows the rule names neither. Blanks around it are the file's layout, not typed.
+        const std::size_t first = text.find_first_not_of(' ');
+        const std::string typed = first == std::string::npos
+                                      ? std::string()
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
+        if (std::optional<std::string> tooLong = checkScoreLength(typed)) {
+            checked.faults.push_back(
+                FieldFault{static_cast<int>(field),
+                           fieldTextMessage(profile.indexes[field].fieldLabel, typed, *tooLong)});
+            continue;
+        }
+        checked.scores.push_back(std::get<double>(score));
+    }
+    return checked;
+}
+
 std::variant<ScoreArray, FieldFault> checkCaseScores(const std::vector<std::string>& texts,
                                                      const ScaleProfile& profile,
                                                      char decimalSeparator) {
-    auto validated = validateScoreFields(texts, profile, decimalSeparator);
-    const auto* rejected = std::get_if<FieldFault>(&validated);
-    // A score field takes no more than its six characters: a longer score is refused at its
-    // place in the worksheet's order, with the field's own message. Blanks around it are the
-    // file's layout, not typed.
-    const std::size_t checked = std::min(texts.size(), profile.indexes.size());
-    for (std::size_t i = 0;
-         i < checked && (rejected == nullptr || i < static_cast<std::size_t>(rejected->field));
-         ++i) {
-        const std::string& text = texts[i];
-        const std::size_t first = text.find_first_not_of(' ');
-        const std::size_t last = text.find_last_not_of(' ');
-        const std::string_view typed = first == std::string::npos
-                                           ? std::string_view()
-                                           : std::string_view(text).substr(first, last - first + 1);
-        if (std::optional<std::string> tooLong = checkScoreLength(typed)) {
-            return FieldFault{static_cast<int>(i), std::move(*tooLong)};
-        }
+    CheckedCase checked = checkEveryCaseScore(texts, profile, decimalSeparator);
+    if (!checked.faults.empty()) {
+        return std::move(checked.faults.front());
     }
-    return validated;
+    return std::move(checked.scores);
 }
 
 std::array<std::string, 6> indexValueTexts(const IndexResult& result, NumberStyle style) {

@@ -18,8 +18,20 @@
 using IndexNames = std::vector<std::string>;
 IndexNames shortNamesOf(const ScaleProfile& profile);
 
-// Checks the texts as Compute does, stopping at the first that fails: a text for each of
-// the profile's fields, a missing one counting as empty.
+// A case's texts checked: the scores when every field passed, else every field's fault in
+// the worksheet's order. Each field is checked as Compute checks it, and then by the
+// six-character rule, whose message names the field and its text.
+struct CheckedCase {
+    ScoreArray scores;
+    std::vector<FieldFault> faults;
+};
+
+// Checks the texts, a text for each of the profile's fields, a missing one counting as empty.
+CheckedCase checkEveryCaseScore(const std::vector<std::string>& texts, const ScaleProfile& profile,
+                                char decimalSeparator);
+
+// Checks the texts as checkEveryCaseScore does, and gives the first fault: the one the
+// worksheet's Compute would show.
 std::variant<ScoreArray, FieldFault> checkCaseScores(const std::vector<std::string>& texts,
                                                      const ScaleProfile& profile,
                                                      char decimalSeparator);

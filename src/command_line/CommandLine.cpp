@@ -206,11 +206,23 @@ std::string checkedNotes(const QString& given, bool givenAsUtf8) {
     return text;
 }
 
-// The file an option names, or standard output for "-", gets these bytes.
+// Standard output as a file name names it: "-", or the names by which the system offers
+// it as a file, which stay on the descriptor as it is (a file it is redirected to is written
+// on, not replaced).
+bool namesStandardOutput(const QString& target) {
+    return target == StandardStreamName || target == QLatin1String("/dev/stdout") ||
+           target == QLatin1String("/dev/fd/1") || target == QLatin1String("/proc/self/fd/1");
+}
+
+// The file an option names gets these bytes: whole or not at all for a regular file (its
+// replacement is a new file, which keeps none of the old one's hard links); as they come for
+// a FIFO or a device such as /dev/null; standard output itself for its names.
 void writeTo(const QString& target, const std::string& bytes) {
-    if (target == StandardStreamName) {
+    if (namesStandardOutput(target)) {
         writeStandardOutput(bytes);
         finishStandardOutput();
+    } else if (isStreamTarget(target.toStdString())) {
+        writeToStream(target.toStdString(), [&](const ContentsWriter& write) { write(bytes); });
     } else {
         replaceFileContents(target.toStdString(), bytes, LinkAtPath::Follow);
     }
@@ -221,11 +233,14 @@ int scoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
     const QStringList pieces =
         singleValue(parser, QStringLiteral("scores"))->split(QLatin1Char(','));
     const int count = program.profile.fieldCount();
-    if (pieces.size() > count) {
+    if (pieces.size() != count) {
+        // More pieces than scores is what decimal commas make of a case.
         throw Misuse("--scores takes " + scoresInWords(count) + ", " +
-                     std::to_string(pieces.size()) + " given");
+                     std::to_string(pieces.size()) + " given" +
+                     (pieces.size() > count
+                          ? " (commas part the scores: a decimal takes a point, as in 100.5)"
+                          : ""));
     }
-    // Scores left out count as empty fields.
     std::vector<std::string> texts;
     for (const QString& piece : pieces) {
         texts.push_back(piece.toStdString());
@@ -233,7 +248,7 @@ int scoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
     const std::optional<QString> notes = singleValue(parser, QStringLiteral("notes"));
     const std::optional<QString> output = singleValue(parser, QStringLiteral("output"));
     const std::optional<QString> pdf = singleValue(parser, QStringLiteral("pdf"));
-    if (output == StandardStreamName && pdf == StandardStreamName) {
+    if (output && pdf && namesStandardOutput(*output) && namesStandardOutput(*pdf)) {
         throw Misuse("--output and --pdf cannot both write standard output");
     }
     const std::string notesText = notes ? checkedNotes(*notes, notesGivenAsUtf8) : std::string();
@@ -316,14 +331,18 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
     bool allScored = false;
     // A report for --output is written as Save Output writes it, on standard output too.
     const bool crLf = output && batchFormat == BatchFormat::Report;
-    if (output && *output != StandardStreamName) {
-        replaceFileContentsStreamed(
-            output->toStdString(), LinkAtPath::Follow, [&](const ContentsWriter& write) {
-                const std::function<void(const std::string&)> sink = [&](const std::string& bytes) {
-                    write(crLf ? withCrLf(bytes) : bytes);
-                };
-                allScored = scoreBatch(input, settings, sink, std::cerr);
-            });
+    if (output && !namesStandardOutput(*output)) {
+        const auto produce = [&](const ContentsWriter& write) {
+            const std::function<void(const std::string&)> sink = [&](const std::string& bytes) {
+                write(crLf ? withCrLf(bytes) : bytes);
+            };
+            allScored = scoreBatch(input, settings, sink, std::cerr);
+        };
+        if (isStreamTarget(output->toStdString())) {
+            writeToStream(output->toStdString(), produce);
+        } else {
+            replaceFileContentsStreamed(output->toStdString(), LinkAtPath::Follow, produce);
+        }
     } else {
         const std::function<void(const std::string&)> sink = [crLf](const std::string& bytes) {
             writeStandardOutput(crLf ? withCrLf(bytes) : bytes);

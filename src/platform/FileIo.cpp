@@ -444,6 +444,27 @@ void replaceFileContentsStreamed(const std::string& path, LinkAtPath links,
     replaceWith(path, links, readers, nullptr, produce);
 }
 
+bool isStreamTarget(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode));
+}
+
+void writeToStream(const std::string& path,
+                   const std::function<void(const ContentsWriter&)>& produce) {
+    Descriptor stream(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!stream.isOpen()) {
+        throw ioErrorFromErrno("Cannot write", path, errno);
+    }
+    produce([&](const std::string& bytes) {
+        if (!writeAll(stream.get(), bytes)) {
+            throw ioErrorFromErrno("Cannot write", path, errno != 0 ? errno : EIO);
+        }
+    });
+    if (!stream.close()) {
+        throw ioErrorFromErrno("Cannot write", path, errno);
+    }
+}
+
 std::string temporaryNamePrefix(const std::string& fileName) {
     return "." + fileName + ".tmp-";
 }

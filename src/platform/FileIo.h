@@ -55,6 +55,16 @@ void replaceFileContentsStreamed(const std::string& path, LinkAtPath links,
                                  const std::function<void(const ContentsWriter&)>& produce,
                                  NewFileReaders readers = NewFileReaders::AsTheCreationMaskAllows);
 
+// Whether what stands at path (a link to it followed) takes a stream of bytes rather than
+// holds a file's contents: a FIFO or a character device (/dev/null, a terminal). Such a
+// target is written as it stands (writeToStream), never replaced; a block device is not one.
+bool isStreamTarget(const std::string& path);
+
+// Opens the stream target at path for writing and writes the bytes `produce` hands it, in
+// order. Throws IoError when it cannot be opened or a write fails.
+void writeToStream(const std::string& path,
+                   const std::function<void(const ContentsWriter&)>& produce);
+
 // The start of the name a replacement of the file gives its temporary file, where the file
 // system cannot keep it unnamed: ".<file name>.tmp-" and six letters or digits.
 std::string temporaryNamePrefix(const std::string& fileName);

@@ -58,6 +58,12 @@ std::string limitInputLength(const std::string& text) {
     return text.substr(0, utf8PrefixBytes(text, MaxScoreLength));
 }
 
+std::string fieldTextMessage(const std::string& caption, const std::string& text,
+                             const std::string& reason) {
+    return InputErrorHeading + LineBreak + "(  " + caption + "  " + text + "  )" + LineBreak +
+           LineBreak + reason;
+}
+
 ParsedField parseFieldValue(const std::string& text, const std::string& caption) {
     if (text.empty()) {
         return {0.0, true,
@@ -87,9 +93,7 @@ ParsedField parseFieldValue(const std::string& text, const std::string& caption)
                 value = value * 10 + digit;
             }
         } else {
-            return {0.0, true,
-                    InputErrorHeading + LineBreak + "(  " + caption + "  " + text + "  )" +
-                        LineBreak + LineBreak + NumericOnly};
+            return {0.0, true, fieldTextMessage(caption, text, NumericOnly)};
         }
     }
     return {negative ? -value : value, false, {}};

@@ -37,6 +37,11 @@ struct ParsedField {
     std::string message;
 };
 
+// A check's message about a field's text as the boxes word it: the heading, the field's
+// caption and its text in brackets, and the reason after an empty line.
+std::string fieldTextMessage(const std::string& caption, const std::string& text,
+                             const std::string& reason);
+
 // Reads a field's text as a score. Spaces are ignored anywhere, "-" only as the first
 // character, one "." separates the fraction; anything else is rejected with a message
 // that quotes the caption and the text. The point is the separator whatever the locale.

@@ -7,6 +7,21 @@
 #include "scoring/EntryChecking.h"
 #include "scoring/NormalDistribution.h"
 
+std::variant<double, FieldFault> checkScoreField(std::size_t field, const std::string& text,
+                                                 const ScaleProfile& profile,
+                                                 char decimalSeparator) {
+    const std::string& caption = profile.indexes[field].fieldLabel;
+    const ParsedField parsed = parseFieldValue(text, caption);
+    if (parsed.inputErrorFlag) {
+        return FieldFault{static_cast<int>(field), parsed.message};
+    }
+    if (std::optional<std::string> outside = checkScoreRange(
+            caption, parsed.value, profile.indexes[field].range, decimalSeparator)) {
+        return FieldFault{static_cast<int>(field), std::move(*outside)};
+    }
+    return parsed.value;
+}
+
 std::variant<ScoreArray, FieldFault> validateScoreFields(const std::vector<std::string>& texts,
                                                          const ScaleProfile& profile,
                                                          char decimalSeparator) {
@@ -14,17 +29,12 @@ std::variant<ScoreArray, FieldFault> validateScoreFields(const std::vector<std::
     ScoreArray scores;
     scores.reserve(profile.indexes.size());
     for (std::size_t field = 0; field < profile.indexes.size(); ++field) {
-        const std::string& caption = profile.indexes[field].fieldLabel;
-        const std::string& text = field < texts.size() ? texts[field] : empty;
-        const ParsedField parsed = parseFieldValue(text, caption);
-        if (parsed.inputErrorFlag) {
-            return FieldFault{static_cast<int>(field), parsed.message};
+        auto checked = checkScoreField(field, field < texts.size() ? texts[field] : empty, profile,
+                                       decimalSeparator);
+        if (auto* fault = std::get_if<FieldFault>(&checked)) {
+            return std::move(*fault);
         }
-        if (std::optional<std::string> outside = checkScoreRange(
-                caption, parsed.value, profile.indexes[field].range, decimalSeparator)) {
-            return FieldFault{static_cast<int>(field), std::move(*outside)};
-        }
-        scores.push_back(parsed.value);
+        scores.push_back(std::get<double>(checked));
     }
     return scores;
 }

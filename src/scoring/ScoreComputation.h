@@ -35,6 +35,12 @@ struct FieldFault {
     std::string message;
 };
 
+// Parses and range-checks the text of the profile's field `field` (0-based): its score, or
+// its fault, quoted in its message by its label.
+std::variant<double, FieldFault> checkScoreField(std::size_t field, const std::string& text,
+                                                 const ScaleProfile& profile,
+                                                 char decimalSeparator);
+
 // Parses and range-checks the profile's fields in order, each quoted in its message by
 // its label, and stops at the first failure, so at most one message comes back. A text
 // missing from `texts` counts as an empty field.

@@ -175,7 +175,8 @@ TEST(BatchProfileCount, FaultsAndNoticesNameTheProfilesColumns) {
     EXPECT_EQ(batch.err,
               "quillby: cases:2: Too many steps\n"
               "quillby: cases:3: column 9 (SYR_2): INPUT ERROR (  Symbol Rate score  76.000  ) "
-              "The valid range for this QUILLBY scale is 25 to 75  \n");
+              "The valid range for this QUILLBY scale is 25 to 75  \n"
+              "quillby: scored 1 of 2 cases; 1 row refused, the first at line 3\n");
     EXPECT_TRUE(batch.out.find("\nA,50,") != std::string::npos) << batch.out;
 }
 

@@ -241,7 +241,11 @@ TEST_F(BatchReading, RowsPastTheBoundsAreRefusedWithTheirLineAndTheReadingGoesOn
         const CommandLineRun run =
             runProgram(Tolvane, {"--batch", "in.csv"}, {}, withoutDisplay(), m_dir.path());
         EXPECT_EQ(run.out, row.out);
-        EXPECT_EQ(run.err, row.err);
+        // The row refused between the two scored ones is counted in the summary.
+        EXPECT_EQ(run.err, row.status == 1 ? row.err +
+                                                 "tolvane: scored 2 of 3 cases; 1 row refused, "
+                                                 "the first at line 3\n"
+                                           : row.err);
         EXPECT_EQ(run.status, row.status);
     }
 }

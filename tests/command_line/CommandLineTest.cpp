@@ -2,6 +2,10 @@
 // row, the options and their misuse, and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <charconv>
@@ -100,7 +104,8 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
          "id,VCI,POI,WMI,PSI,FSIQ\n\"two\nlines\",100,85,115,70,130\nB,100,85,x,70,130\n",
          TolvaneHeader + "\"two\nlines\"," + WorkedExample + "\n",
          "tolvane: in.csv:4: column 4 (WMI): " +
-             worksheetMessage(t, {"100", "85", "x", "70", "130"}) + "\n",
+             worksheetMessage(t, {"100", "85", "x", "70", "130"}) +
+             "\ntolvane: scored 1 of 2 cases; 1 row refused, the first at line 4\n",
          1},
         {"header in another order, any case, other columns ignored", Tolvane,
          "FSIQ,note,psi,Wmi,poi,vci,ID\n130,seen,70,115,85,100,A\n",
@@ -131,23 +136,34 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
              "\ntolvane: in.csv:4: column 6 (FSIQ): " +
              worksheetMessage(t, {"100", "85", "115", "70", "156"}) +
              "\ntolvane: in.csv:5: column 4 (WMI): " +
-             worksheetMessage(t, {"100", "85", "", "", ""}) + "\n",
+             worksheetMessage(t, {"100", "85", "", "", ""}) +
+             "\ntolvane: in.csv:5: column 5 (PSI): " +
+             worksheetMessage(t, {"100", "85", "115", "", ""}) +
+             "\ntolvane: in.csv:5: column 6 (FSIQ): " +
+             worksheetMessage(t, {"100", "85", "115", "70", ""}) +
+             "\ntolvane: scored 1 of 5 cases; 4 rows refused, the first at line 2\n",
          1},
-        {"a score longer than the six characters a field takes, in the worksheet's order", Tolvane,
+        {"a score longer than the six characters a field takes, told with its field and text",
+         Tolvane,
          "id,VCI,POI,WMI,PSI,FSIQ\n"
          "long,100,85,115.125,70,130\n"
          "earlier,1x,85,115.125,70,130\n"
          "padded, 100 ,85,  115  ,70,130\n",
          TolvaneHeader + "padded," + WorkedExample + "\n",
-         "tolvane: in.csv:2: column 4 (WMI): Maximum length of input is 6 characters.\n"
+         "tolvane: in.csv:2: column 4 (WMI): INPUT ERROR (  Working Memory Index score:  115.125  "
+         ") Maximum length of input is 6 characters.\n"
          "tolvane: in.csv:3: column 2 (VCI): " +
-             worksheetMessage(t, {"1x", "85", "115.125", "70", "130"}) + "\n",
+             worksheetMessage(t, {"1x", "85", "115.125", "70", "130"}) +
+             "\ntolvane: in.csv:3: column 4 (WMI): INPUT ERROR (  Working Memory Index score:  "
+             "115.125  ) Maximum length of input is 6 characters.\n"
+             "tolvane: scored 1 of 3 cases; 2 rows refused, the first at line 2\n",
          1},
         {"a decimal comma is a malformed score where the comma parts the fields", Tolvane,
          "100,85,115,70,130\n\"100,5\",85,115,70,130\n",
          TolvaneHeader + "1," + WorkedExample + "\n",
          "tolvane: in.csv:2: column 1 (VCI): " +
-             worksheetMessage(t, {"100,5", "85", "115", "70", "130"}) + "\n",
+             worksheetMessage(t, {"100,5", "85", "115", "70", "130"}) +
+             "\ntolvane: scored 1 of 2 cases; 1 row refused, the first at line 2\n",
          1},
         {"empty file", Tolvane, "", "", "tolvane: in.csv: the file holds no cases (it is empty)\n",
          2},
@@ -157,8 +173,32 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
         {"headerless, a bad first row is a case", Tolvane,
          "A,100,85,115,70,1e2\nB,100,85,115,70,130\n", TolvaneHeader + "B," + WorkedExample + "\n",
          "tolvane: in.csv:1: column 6 (FSIQ): " +
-             worksheetMessage(t, {"100", "85", "115", "70", "1e2"}) + "\n",
+             worksheetMessage(t, {"100", "85", "115", "70", "1e2"}) +
+             "\ntolvane: scored 1 of 2 cases; 1 row refused, the first at line 1\n",
          1},
+        {"blank rows as spreadsheets write them are passed over", Tolvane,
+         ";;;;;\nid;VCI;POI;WMI;PSI;FSIQ\n;;;;;\nA;100;85;115;70;130\n ; ;\t;\"\";;\n",
+         TolvaneHeader + "A," + WorkedExample + "\n", "", 0},
+        {"a row with more cells than the header", Tolvane,
+         "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130,9\nB,100,85,115,70,130\n",
+         TolvaneHeader + "B," + WorkedExample + "\n",
+         "tolvane: in.csv:2: the row has 7 cells, more than the header's 6\n"
+         "tolvane: scored 1 of 2 cases; 1 row refused, the first at line 2\n",
+         1},
+        {"headerless rows of another count than the first's", Tolvane,
+         "17,100,85,115,70,130\n100,85,115,70,130\n18,100,85,115,70,130,1\n",
+         TolvaneHeader + "17," + WorkedExample + "\n",
+         "tolvane: in.csv:2: the row has 5 cells; each row of this file, which has no header, "
+         "holds an id and 5 scores (6 cells)\n"
+         "tolvane: in.csv:3: the row has 7 cells; each row of this file, which has no header, "
+         "holds an id and 5 scores (6 cells)\n"
+         "tolvane: scored 1 of 3 cases; 2 rows refused, the first at line 2\n",
+         1},
+        {"a headerless first row of neither five nor six cells", Tolvane, "100,85,115,70,130,1,2\n",
+         "",
+         "tolvane: in.csv:1: the first row has 7 cells and no header; without one, each row "
+         "holds 5 scores or an id and 5 scores (6 cells)\n",
+         2},
         {"a header that names none of the columns", Tolvane, "Name,Verbal\nA,100\n", "",
          "tolvane: in.csv:1: the header has no column VCI, POI, WMI, PSI, FSIQ (it needs VCI, POI, "
          "WMI, PSI and FSIQ, and may have id)\n",
@@ -227,7 +267,7 @@ TEST_F(CommandLineFiles, StandardInputAndAnUnreadableFile) {
     EXPECT_EQ(piped.out, TolvaneHeader);
     EXPECT_EQ(piped.err, "tolvane: standard input:1: column 4 (PSI): " +
                              worksheetMessage(tolvaneProfile(), {"100", "85", "115", "x", "130"}) +
-                             "\n");
+                             "\ntolvane: scored 0 of 1 case; 1 row refused, the first at line 1\n");
     EXPECT_EQ(piped.status, 1);
 
     const CommandLineRun missing = runProgram(Tolvane, {"--batch", path("absent.csv")});
@@ -289,14 +329,29 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
          {"--scores", "100,85,115,70"},
          "",
          false,
-         "tolvane: " + worksheetMessage(tolvaneProfile(), {"100", "85", "115", "70", ""}) + "\n",
-         1},
-        {"--scores with six scores",
-         {"--scores", "1,2,3,4,5,6"},
+         "tolvane: --scores takes five scores, 4 given" + hint,
+         2},
+        {"--scores with six scores, as decimal commas make them",
+         {"--scores", "100,5,85,115,70,130"},
          "",
          false,
-         "tolvane: --scores takes five scores, 6 given" + hint,
+         "tolvane: --scores takes five scores, 6 given (commas part the scores: a decimal takes a "
+         "point, as in 100.5)" +
+             hint,
          2},
+        {"--scores with a score empty",
+         {"--scores", "100,,115,70,130"},
+         "",
+         false,
+         "tolvane: " + worksheetMessage(tolvaneProfile(), {"100", "", "115", "70", "130"}) + "\n",
+         1},
+        {"--scores with a score longer than a field's six characters",
+         {"--scores", "100,85.1255,115,70,130"},
+         "",
+         false,
+         "tolvane: INPUT ERROR (  Perceptual Organization Index score:  85.1255  ) Maximum length "
+         "of input is 6 characters.\n",
+         1},
         {"the toolkit's own option opens the window, here without a display",
          {"-style", "Fusion"},
          "",
@@ -436,7 +491,8 @@ TEST_F(CommandLineFiles, JsonLinesIdsAreJsonText) {
                             "}\n{\"id\":\"caf\xC3\xA9 \xE2\x80\xA8\"" + members + "}\n");
     EXPECT_EQ(json.err, "tolvane: " + in +
                             ":2: column 1 (id): the id is not UTF-8 text, which a JSON line "
-                            "cannot hold\n");
+                            "cannot hold\ntolvane: scored 2 of 3 cases; 1 row refused, the first "
+                            "at line 2\n");
     EXPECT_EQ(json.status, 1);
     // The CSV output copies an id's bytes as they are.
     const CommandLineRun csv = runProgram(Tolvane, {"--batch", in});
@@ -530,6 +586,45 @@ TEST(CommandLineOptions, ScoresInBothProgramsWithTheRegionalSeparator) {
     const CommandLineRun batch = runProgram(Tolvane, {"--batch", "-"}, "A;100;85;115;70;130\n",
                                             withoutDisplay("de_DE.UTF-8"));
     EXPECT_EQ(batch.out, TolvaneHeader + "A," + WorkedExample + "\n");
+}
+
+// --output to what takes a stream rather than holds a file: /dev/null to check a file, a
+// FIFO, and standard output by its file names, each written as it stands; nothing is
+// refused as "not a regular file".
+TEST_F(CommandLineFiles, OutputToAStreamIsWrittenAsItStands) {
+    write("in.csv", "100,85,115,70,130\n");
+    const std::string expected = TolvaneHeader + "1," + WorkedExample + "\n";
+    const CommandLineRun checked =
+        runProgram(Tolvane, {"--batch", "in.csv", "--output", "/dev/null"}, {}, withoutDisplay(),
+                   m_dir.path());
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.out + checked.err, "");
+
+    for (const char* name : {"/dev/stdout", "/dev/fd/1"}) {
+        SCOPED_TRACE(name);
+        const CommandLineRun run = runProgram(Tolvane, {"--batch", "in.csv", "--output", name}, {},
+                                              withoutDisplay(), m_dir.path());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, "");
+    }
+
+    const std::string fifo = path("cases.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Open for reading first, so that the program's open for writing finds a reader; the
+    // output is smaller than the pipe holds.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const CommandLineRun run = runProgram(Tolvane, {"--batch", "in.csv", "--output", fifo}, {},
+                                          withoutDisplay(), m_dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    std::string received(65536, '\0');
+    const ssize_t count = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    ASSERT_GT(count, 0);
+    received.resize(static_cast<std::size_t>(count));
+    EXPECT_EQ(received, expected);
 }
 
 TEST_F(CommandLineFiles, OutputIsWholeOrAbsentAndAnEarlierFileSurvivesAFailure) {
