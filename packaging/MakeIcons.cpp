@@ -1,5 +1,6 @@
 // Writes each program's icon into an icon theme folder, from the drawing the windows use:
-// a scalable SVG and PNG files at the sizes named.
+// a scalable SVG and PNG files at the sizes named. score-calculator's menu icon is the
+// generic one; its windows carry the icon of the profile they show.
 //   make_icons OUTPUT_FOLDER SIZE[,SIZE...] ICON_NAME=PROGRAM...
 #include <QDir>
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <iostream>
+#include <optional>
 
 #include "platform_qt/ProgramIcon.h"
 #include "programs/MerrowinProfile.h"
@@ -14,22 +16,30 @@
 
 namespace {
 
-const ScaleProfile* profileNamed(const QString& program) {
+struct IconLook {
+    QColor colour;
+    QChar letter;
+};
+
+IconLook lookOf(const ScaleProfile& profile) {
+    return {QColor::fromRgb(profile.iconColour), QLatin1Char(profile.iconLetter)};
+}
+
+// The menu icon of the program that opens any profile is no battery's: the slate grey a
+// profile file that states no icon_colour gets, and S for "Score Calculator".
+constexpr QRgb GenericIconColour = 0x455A64;
+
+std::optional<IconLook> lookNamed(const QString& program) {
     if (program == QLatin1String("tolvane")) {
-        return &tolvaneProfile();
+        return lookOf(tolvaneProfile());
     }
     if (program == QLatin1String("merrowin")) {
-        return &merrowinProfile();
+        return lookOf(merrowinProfile());
     }
-    return nullptr;
-}
-
-QColor colour(const ScaleProfile& profile) {
-    return QColor::fromRgb(profile.iconColour);
-}
-
-QChar letter(const ScaleProfile& profile) {
-    return QLatin1Char(profile.iconLetter);
+    if (program == QLatin1String("score-calculator")) {
+        return IconLook{QColor::fromRgb(GenericIconColour), QLatin1Char('S')};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -45,8 +55,8 @@ int main(int argc, char** argv) {
     constexpr int Grid = 32;  // the drawing's own size
     for (int i = 3; i < argc; ++i) {
         const QStringList pair = QString::fromLocal8Bit(argv[i]).split(QLatin1Char('='));
-        const ScaleProfile* profile = pair.size() == 2 ? profileNamed(pair[1]) : nullptr;
-        if (profile == nullptr) {
+        const std::optional<IconLook> look = pair.size() == 2 ? lookNamed(pair[1]) : std::nullopt;
+        if (!look) {
             std::cerr << "not an icon name and a program: " << argv[i] << "\n";
             return 2;
         }
@@ -62,7 +72,7 @@ int main(int argc, char** argv) {
         svg.setViewBox(QRect(0, 0, Grid, Grid));
         svg.setTitle(name);
         QPainter painter(&svg);
-        paintProgramIcon(painter, Grid, colour(*profile), letter(*profile));
+        paintProgramIcon(painter, Grid, look->colour, look->letter);
         painter.end();
 
         for (const QString& sizeText : sizes) {
@@ -71,7 +81,7 @@ int main(int argc, char** argv) {
             QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter pixels(&image);
-            paintProgramIcon(pixels, size, colour(*profile), letter(*profile));
+            paintProgramIcon(pixels, size, look->colour, look->letter);
             pixels.end();
             if (!QDir().mkpath(folder) ||
                 !image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) {
