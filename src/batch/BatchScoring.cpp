@@ -22,6 +22,9 @@ struct ColumnLayout {
     std::vector<std::size_t> scores;  // one for each of the profile's fields
     std::size_t cells = 0;            // the header's, or each row's without one
     bool header = false;
+    // The other columns carried into the output (keepColumns), and their names there.
+    std::vector<std::size_t> kept;
+    std::vector<std::string> keptNames;
 };
 
 // A field without the blanks and tabs around it, which are the file's layout, not its
@@ -130,6 +133,51 @@ std::optional<ColumnLayout> headerlessLayout(const CsvRecord& first, const Index
                        " (each column may stand once)");
 }
 
+[[noreturn]] void throwMissingColumns(const CsvRecord& header, const BatchSettings& settings,
+                                      const IndexNames& names, const std::string& missing);
+
+// The header's columns that are neither the id nor a score, in their order, each under its
+// name in the header (or "column N" where it has none). Their names join the output's, so
+// none may be the name of one the output computes, and none may stand twice.
+void keepOtherColumns(const CsvRecord& header, const BatchSettings& settings,
+                      ColumnLayout& layout) {
+    std::vector<std::string> computed;
+    for (const std::string& name : shortNamesOf(settings.profile)) {
+        for (const std::string& suffix : IndexValueSuffixes) {
+            computed.push_back(lowered(name + suffix));
+        }
+    }
+    const auto where = [&](std::size_t column) {
+        return settings.sourceName + ":" + std::to_string(header.line) + ": column " +
+               std::to_string(column + 1);
+    };
+    for (std::size_t column = 0; column < header.fieldCount; ++column) {
+        if (column == layout.id ||
+            std::find(layout.scores.begin(), layout.scores.end(), column) != layout.scores.end()) {
+            continue;
+        }
+        std::string name = trimmed(header.fields[column]);
+        if (name.empty()) {
+            name = "column " + std::to_string(column + 1);
+        }
+        if (!isValidUtf8(name)) {
+            throw BatchStopped(where(column) + ": the name is not UTF-8 text");
+        }
+        if (std::find(computed.begin(), computed.end(), lowered(name)) != computed.end()) {
+            throw BatchStopped(where(column) + " (" + name +
+                               "): the output computes a column of that name; rename the "
+                               "column to keep it");
+        }
+        for (std::size_t i = 0; i < layout.keptNames.size(); ++i) {
+            if (lowered(layout.keptNames[i]) == lowered(name)) {
+                namedTwice(header, settings, name, layout.kept[i], column);
+            }
+        }
+        layout.kept.push_back(column);
+        layout.keptNames.push_back(name);
+    }
+}
+
 ColumnLayout headerLayout(const CsvRecord& header, const BatchSettings& settings) {
     const IndexNames names = shortNamesOf(settings.profile);
     std::vector<std::optional<std::size_t>> found(names.size());
@@ -163,6 +211,18 @@ ColumnLayout headerLayout(const CsvRecord& header, const BatchSettings& settings
         }
     }
     if (!missing.empty()) {
+        throwMissingColumns(header, settings, names, missing);
+    }
+    if (settings.keepColumns) {
+        keepOtherColumns(header, settings, layout);
+    }
+    return layout;
+}
+
+// The header lacks these indexes' columns.
+[[noreturn]] void throwMissingColumns(const CsvRecord& header, const BatchSettings& settings,
+                                      const IndexNames& names, const std::string& missing) {
+    {
         std::string all;
         for (std::size_t i = 0; i < names.size(); ++i) {
             all += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
@@ -171,7 +231,6 @@ ColumnLayout headerLayout(const CsvRecord& header, const BatchSettings& settings
                            ": the header has no column " + missing + " (it needs " + all +
                            ", and may have id)");
     }
-    return layout;
 }
 
 class BatchWriter {
@@ -259,6 +318,15 @@ private:
                                   " (id): the id is not UTF-8 text, which a JSON line cannot hold");
             return false;
         }
+        for (std::size_t i = 0; i < layout.kept.size(); ++i) {
+            const std::size_t column = layout.kept[i];
+            if (column < record.fieldCount && !isValidUtf8(record.fields[column])) {
+                tell(record.line, "column " + std::to_string(column + 1) + " (" +
+                                      layout.keptNames[i] +
+                                      "): the text is not UTF-8, which the output cannot hold");
+                return false;
+            }
+        }
         std::vector<std::string>& texts = m_texts;
         texts.resize(layout.scores.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -281,7 +349,7 @@ private:
         for (const std::string& notice : scored.notices) {
             tell(record.line, oneLineMessage(notice));
         }
-        write(id, scored);
+        write(id, record, layout, scored);
         return true;
     }
 
@@ -290,11 +358,21 @@ private:
                  << message << '\n';
     }
 
-    void write(const std::string& id, const CaseScorer::Scored& scored) {
+    void write(const std::string& id, const CsvRecord& record, const ColumnLayout& layout,
+               const CaseScorer::Scored& scored) {
         std::string& out = m_writer.buffer();
+        static const std::string empty;
+        const auto kept = [&](std::size_t i) -> const std::string& {
+            const std::size_t column = layout.kept[i];
+            return column < record.fieldCount ? record.fields[column] : empty;
+        };
         switch (m_settings.format) {
             case BatchFormat::Csv:
                 out += csvField(id);
+                for (std::size_t i = 0; i < layout.kept.size(); ++i) {
+                    out += ',';
+                    out += csvField(kept(i));
+                }
                 for (const std::string* fragment : scored.fragments) {
                     out += *fragment;
                 }
@@ -303,6 +381,12 @@ private:
             case BatchFormat::JsonLines:
                 out += "{\"id\":";
                 out += jsonString(id);
+                for (std::size_t i = 0; i < layout.kept.size(); ++i) {
+                    out += ',';
+                    out += jsonString(layout.keptNames[i]);
+                    out += ':';
+                    out += jsonString(kept(i));
+                }
                 for (const std::string* fragment : scored.fragments) {
                     out += *fragment;
                 }
@@ -367,7 +451,14 @@ bool scoreBatch(std::FILE* input, const BatchSettings& settings,
 
     BatchWriter writer(write);
     if (settings.format == BatchFormat::Csv) {
-        writer.buffer() += csvHeader(shortNamesOf(settings.profile));
+        // The kept columns' names after the id's.
+        std::string header = csvHeader(shortNamesOf(settings.profile));
+        std::string keptNames;
+        for (const std::string& name : layout.keptNames) {
+            keptNames += ',' + csvField(name);
+        }
+        header.insert(std::string("id").size(), keptNames);
+        writer.buffer() += header;
         writer.lineEnded();
     }
     BatchRun run(settings, writer, errors);

@@ -25,6 +25,9 @@ struct BatchSettings {
     char decimalSeparator = '.';  // the report's and the range messages'
     std::string programName;      // the start of each message ("tolvane")
     std::string sourceName;       // the input as messages name it
+    // csv and jsonl: the header's other columns, neither id nor a score, carried into each
+    // output row after the id, under their header names.
+    bool keepColumns = false;
 };
 
 // A fault that stops the whole file (empty, a header without the indexes, a first row

@@ -134,6 +134,8 @@ std::string helpText(const CommandLineProgram& program) {
            "                     results viewer's text\n"
            "  --unrounded        csv and jsonl: each number as the shortest text that reads\n"
            "                     back to the same value, instead of the report's rounding\n"
+           "  --keep-columns     csv and jsonl: the file's other columns (age, group, ...)\n"
+           "                     in each row after the id, under their header names\n"
            "  --print-profile    print the profile as a profile file that states every key\n"
            "                     (score-profile(5)), a start for a profile of another\n"
            "                     battery, and exit\n"
@@ -305,6 +307,9 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
     if (unrounded && batchFormat == BatchFormat::Report) {
         throw Misuse("--unrounded is for csv and jsonl; the report has its own rounding");
     }
+    if (parser.isSet(QStringLiteral("keep-columns")) && batchFormat == BatchFormat::Report) {
+        throw Misuse("--keep-columns is for csv and jsonl; the report has its own layout");
+    }
     const std::optional<QString> output = singleValue(parser, QStringLiteral("output"));
 
     const bool fromStandardInput = path == StandardStreamName.data();
@@ -327,7 +332,8 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
                                  unrounded ? NumberStyle::Unrounded : NumberStyle::Rounded,
                                  regionalDecimalSeparator(),
                                  program.name,
-                                 fromStandardInput ? std::string("standard input") : path};
+                                 fromStandardInput ? std::string("standard input") : path,
+                                 parser.isSet(QStringLiteral("keep-columns"))};
     bool allScored = false;
     // A report for --output is written as Save Output writes it, on standard output too.
     const bool crLf = output && batchFormat == BatchFormat::Report;
@@ -377,13 +383,14 @@ struct OwnOption {
     const char* letter;
     const char* valueName;
 };
-constexpr std::array<OwnOption, 10> OwnOptions = {{{"scores", nullptr, "LIST"},
+constexpr std::array<OwnOption, 11> OwnOptions = {{{"scores", nullptr, "LIST"},
                                                    {"notes", nullptr, "TEXT"},
                                                    {"output", nullptr, "FILE"},
                                                    {"pdf", nullptr, "FILE"},
                                                    {"batch", nullptr, "FILE"},
                                                    {"format", nullptr, "FORMAT"},
                                                    {"unrounded", nullptr, nullptr},
+                                                   {"keep-columns", nullptr, nullptr},
                                                    {"print-profile", nullptr, nullptr},
                                                    {"help", "h", nullptr},
                                                    {"version", "V", nullptr}}};
@@ -470,6 +477,7 @@ int run(int argc, char** argv, const CommandLineProgram& program) {
     if (oneCase) {
         refuse("format", "scores");
         refuse("unrounded", "scores");
+        refuse("keep-columns", "scores");
         return scoreOneCase(parser, program, argv[0], notesGivenAsUtf8(argc, argv));
     }
     refuse("notes", "batch");

@@ -588,6 +588,64 @@ TEST(CommandLineOptions, ScoresInBothProgramsWithTheRegionalSeparator) {
     EXPECT_EQ(batch.out, TolvaneHeader + "A," + WorkedExample + "\n");
 }
 
+// --keep-columns: the file's other columns, under their header names (a nameless one by its
+// number), stand after the id in csv and jsonl, as the file holds them; a name the output
+// computes, or one standing twice, stops the file; the report has no place for them.
+TEST_F(CommandLineFiles, KeptColumnsStandAfterTheIdUnderTheirNames) {
+    write("in.csv",
+          "id,age,VCI,POI,WMI,PSI,FSIQ,group,\n"
+          "A,34,100,85,115,70,130,\"x, y\",z\n"
+          "B,40,100,85,115,70,130\n");
+    const CommandLineRun csv = runProgram(Tolvane, {"--batch", "in.csv", "--keep-columns"}, {},
+                                          withoutDisplay(), m_dir.path());
+    EXPECT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out, "id,age,group,column 9" + TolvaneHeader.substr(2) + "A,34,\"x, y\",z," +
+                           WorkedExample + "\nB,40,,," + WorkedExample + "\n");
+    const CommandLineRun json =
+        runProgram(Tolvane, {"--batch", "in.csv", "--keep-columns", "--format", "jsonl"}, {},
+                   withoutDisplay(), m_dir.path());
+    EXPECT_EQ(json.status, 0);
+    const std::string jsonStart =
+        "{\"id\":\"A\",\"age\":\"34\",\"group\":\"x, y\",\"column 9\":\"z\",\"VCI\":100,";
+    EXPECT_EQ(json.out.substr(0, jsonStart.size()), jsonStart);
+    // Without the option, the columns are passed over as before.
+    EXPECT_EQ(runProgram(Tolvane, {"--batch", "in.csv"}, {}, withoutDisplay(), m_dir.path()).out,
+              TolvaneHeader + "A," + WorkedExample + "\nB," + WorkedExample + "\n");
+
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<std::string> args;
+        std::string err;
+    } refused[] = {
+        {"a name the output computes",
+         "id,VCI,POI,WMI,PSI,FSIQ,vci_PR\nA,100,85,115,70,130,1\n",
+         {},
+         "tolvane: in.csv:1: column 7 (vci_PR): the output computes a column of that name; "
+         "rename the column to keep it\n"},
+        {"a name standing twice",
+         "id,x,VCI,POI,WMI,PSI,FSIQ,X\nA,1,100,85,115,70,130,2\n",
+         {},
+         "tolvane: in.csv:1: the header names X twice, in column 2 and in column 8 (each column "
+         "may stand once)\n"},
+        {"the report",
+         "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n",
+         {"--format", "report"},
+         "tolvane: --keep-columns is for csv and jsonl; the report has its own layout; see "
+         "'tolvane --help'\n"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        write("in.csv", row.input);
+        std::vector<std::string> args = {"--batch", "in.csv", "--keep-columns"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const CommandLineRun run = runProgram(Tolvane, args, {}, withoutDisplay(), m_dir.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, row.err);
+    }
+}
+
 // --output to what takes a stream rather than holds a file: /dev/null to check a file, a
 // FIFO, and standard output by its file names, each written as it stands; nothing is
 // refused as "not a regular file".
