@@ -1,5 +1,6 @@
 // A file of cases, any bytes, read and scored as --batch does: the first byte picks the
-// output (csv, jsonl or report; rounded or unrounded), the rest is the file. A file may
+// output (csv, jsonl or report; rounded or unrounded; with the file's other columns kept or
+// not, missing scores allowed or not), the rest is the file. A file may
 // stop the reading with a message, never crash it; the output is the format's own: a
 // CSV header first, and JSON lines that are UTF-8 with no raw control character.
 #include <cstdint>
@@ -53,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input == nullptr) {
         std::abort();
     }
-    const BatchSettings settings{tolvaneProfile(), format, style, '.', "fuzz", "input"};
+    const bool keepColumns = format != BatchFormat::Report && (data[0] & 8) != 0;
+    const MissingScores missing =
+        (data[0] & 16) != 0 ? MissingScores::Allowed : MissingScores::Refused;
+    const BatchSettings settings{tolvaneProfile(), format,  style,       '.',
+                                 "fuzz",           "input", keepColumns, missing};
     std::string output;
     std::ostringstream errors;
     try {
@@ -66,8 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (format == BatchFormat::JsonLines) {
         checkJsonLines(output);
     }
+    // The header: the id, any kept columns, then the computed ones.
     if (format == BatchFormat::Csv && !output.empty() &&
-        !output.starts_with("id,VCI,VCI_lower,VCI_upper,VCI_pr,")) {
+        (!output.starts_with("id") ||
+         output.substr(0, output.find('\n')).find(",VCI,VCI_lower,VCI_upper,VCI_pr,") ==
+             std::string::npos ||
+         (!keepColumns && !output.starts_with("id,VCI,VCI_lower,VCI_upper,VCI_pr,")))) {
         std::abort();
     }
     return 0;

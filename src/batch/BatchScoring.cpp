@@ -334,8 +334,8 @@ private:
             texts[i] = column < record.fieldCount ? scoreText(record.fields[column], delimiter)
                                                   : std::string();
         }
-        const CheckedCase checked =
-            checkEveryCaseScore(texts, m_settings.profile, m_settings.decimalSeparator);
+        const CheckedCase checked = checkEveryCaseScore(
+            texts, m_settings.profile, m_settings.decimalSeparator, m_settings.missingScores);
         for (const FieldFault& fault : checked.faults) {
             const auto field = static_cast<std::size_t>(fault.field);
             tell(record.line, "column " + std::to_string(layout.scores[field] + 1) + " (" +

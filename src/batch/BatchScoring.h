@@ -28,6 +28,8 @@ struct BatchSettings {
     // csv and jsonl: the header's other columns, neither id nor a score, carried into each
     // output row after the id, under their header names.
     bool keepColumns = false;
+    // An empty cell or "NA" for a score leaves that index unscored rather than the row.
+    MissingScores missingScores = MissingScores::Refused;
 };
 
 // A fault that stops the whole file (empty, a header without the indexes, a first row

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -14,6 +16,24 @@ namespace {
 
 constexpr int WholeDecimals = 0;  // the report's "%6.0f" and "%3.0f": score and limits
 constexpr int RankDecimals = 2;   // the report's "%13.2f" and "%6.2f": the ranks
+
+// A score not given: nothing but blanks, or "NA" as R and pandas write it.
+bool isNotGiven(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return true;
+    }
+    const std::string_view word =
+        std::string_view(text).substr(first, text.find_last_not_of(" \t") - first + 1);
+    return word.size() == 2 && (word[0] == 'N' || word[0] == 'n') &&
+           (word[1] == 'A' || word[1] == 'a');
+}
+
+// The result of an index whose score was not given: every value NaN.
+IndexResult notGivenResult() {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    return IndexResult{none, none, none, none, none, none};
+}
 
 std::string shortestText(double value) {
     char digits[32];
@@ -31,13 +51,23 @@ IndexNames shortNamesOf(const ScaleProfile& profile) {
     return names;
 }
 
+bool isMissingScore(double score) {
+    return std::isnan(score);
+}
+
 CheckedCase checkEveryCaseScore(const std::vector<std::string>& texts, const ScaleProfile& profile,
-                                char decimalSeparator) {
+                                char decimalSeparator, MissingScores missing) {
     static const std::string empty;
     CheckedCase checked;
     checked.scores.reserve(profile.indexes.size());
+    std::size_t given = 0;
     for (std::size_t field = 0; field < profile.indexes.size(); ++field) {
         const std::string& text = field < texts.size() ? texts[field] : empty;
+        if (missing == MissingScores::Allowed && isNotGiven(text)) {
+            checked.scores.push_back(std::numeric_limits<double>::quiet_NaN());
+            continue;
+        }
+        ++given;
         auto score = checkScoreField(field, text, profile, decimalSeparator);
         if (auto* fault = std::get_if<FieldFault>(&score)) {
             checked.faults.push_back(std::move(*fault));
@@ -58,6 +88,10 @@ CheckedCase checkEveryCaseScore(const std::vector<std::string>& texts, const Sca
         }
         checked.scores.push_back(std::get<double>(score));
     }
+    if (given == 0) {
+        // No score at all: refused as the worksheet refuses it.
+        return checkEveryCaseScore(texts, profile, decimalSeparator, MissingScores::Refused);
+    }
     return checked;
 }
 
@@ -77,6 +111,9 @@ std::array<std::string, 6> indexValueTexts(const IndexResult& result, NumberStyl
                                           result.lowerLimitPr, result.upperLimitPr};
     std::array<std::string, 6> texts;
     for (std::size_t i = 0; i < values.size(); ++i) {
+        if (isMissingScore(values[i])) {
+            continue;
+        }
         if (style == NumberStyle::Unrounded) {
             texts[i] = shortestText(values[i]);
         } else {
@@ -95,12 +132,20 @@ CaseScorer::CaseScorer(const ScaleProfile& profile, NumberStyle style, Fragment 
       m_unkept(profile.indexes.size()) {
     m_scored.results.resize(profile.indexes.size());
     m_scored.fragments.resize(profile.indexes.size());
+    for (std::size_t i = 0; i < profile.indexes.size(); ++i) {
+        m_missing.push_back(m_fragment(static_cast<int>(i), notGivenResult(), m_style, m_names));
+    }
 }
 
 const CaseScorer::Scored& CaseScorer::score(const ScoreArray& scores) {
     m_scored.notices.clear();
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const int field = static_cast<int>(i);
+        if (isMissingScore(scores[i])) {
+            m_scored.results[i] = notGivenResult();
+            m_scored.fragments[i] = &m_missing[i];
+            continue;
+        }
         auto& kept = m_kept[i];
         const auto key = std::bit_cast<std::uint64_t>(scores[i]);
         if (const auto found = kept.find(key); found != kept.end()) {
@@ -172,7 +217,7 @@ std::string jsonIndexFragment(int field, const IndexResult& result, NumberStyle 
         fragment += ',';
         fragment += jsonString(names[static_cast<std::size_t>(field)] + IndexValueSuffixes[i]);
         fragment += ':';
-        fragment += texts[i];
+        fragment += texts[i].empty() ? "null" : texts[i];
     }
     return fragment;
 }

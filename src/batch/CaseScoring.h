@@ -26,9 +26,18 @@ struct CheckedCase {
     std::vector<FieldFault> faults;
 };
 
+// Whether a case may lack some of its scores: an empty text or "NA" (in any case) then
+// stands for a score not given, held as a quiet NaN in the scores, whose index is not scored.
+// A case lacking every score is refused all the same.
+enum class MissingScores { Refused, Allowed };
+
 // Checks the texts, a text for each of the profile's fields, a missing one counting as empty.
 CheckedCase checkEveryCaseScore(const std::vector<std::string>& texts, const ScaleProfile& profile,
-                                char decimalSeparator);
+                                char decimalSeparator,
+                                MissingScores missing = MissingScores::Refused);
+
+// Whether a score of checkEveryCaseScore's stands for one not given.
+bool isMissingScore(double score);
 
 // Checks the texts as checkEveryCaseScore does, and gives the first fault: the one the
 // worksheet's Compute would show.
@@ -40,7 +49,8 @@ std::variant<ScoreArray, FieldFault> checkCaseScores(const std::vector<std::stri
 // with a decimal point, or the shortest text that reads back to the same double.
 enum class NumberStyle { Rounded, Unrounded };
 
-// The six values of one index, in the report's order, each as text.
+// The six values of one index, in the report's order, each as text; empty texts for an
+// index whose score was not given (its values NaN).
 std::array<std::string, 6> indexValueTexts(const IndexResult& result, NumberStyle style);
 
 // The limits and ranks of valid scores, kept by each field's exact score: a score met
@@ -75,7 +85,8 @@ private:
     NumberStyle m_style;
     Fragment m_fragment;
     std::vector<std::unordered_map<std::uint64_t, Kept>> m_kept;  // one for each field
-    std::vector<std::string> m_unkept;  // results told of with a notice, one for each field
+    std::vector<std::string> m_unkept;   // results told of with a notice, one for each field
+    std::vector<std::string> m_missing;  // the text of each field whose score was not given
     Scored m_scored;
 };
 

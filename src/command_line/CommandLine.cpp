@@ -98,10 +98,10 @@ std::string helpText(const CommandLineProgram& program) {
     return "Usage: " + n + "\n" + wrappedList("  or:  " + n + " --scores ", listed, "", 17) +
            "\n"
            "                 [--notes TEXT] [--output FILE|-] [--pdf FILE|-]\n" +
-           wrappedList(
-               "  or:  " + n + " ",
-               {"--batch FILE|-", "[--format csv|jsonl|report]", "[--unrounded] [--output FILE|-]"},
-               " ", 17) +
+           wrappedList("  or:  " + n + " ",
+                       {"--batch FILE|-", "[--format csv|jsonl|report]",
+                        "[--unrounded] [--keep-columns] [--allow-missing]", "[--output FILE|-]"},
+                       " ", 17) +
            "\n" +
            "\n"
            "Without options, or with Qt's own first (-style, -platform ...), the worksheet\n"
@@ -136,6 +136,8 @@ std::string helpText(const CommandLineProgram& program) {
            "                     back to the same value, instead of the report's rounding\n"
            "  --keep-columns     csv and jsonl: the file's other columns (age, group, ...)\n"
            "                     in each row after the id, under their header names\n"
+           "  --allow-missing    an empty score or NA leaves that index unscored (empty in\n"
+           "                     csv, null in jsonl, no numbers in the report), not the row\n"
            "  --print-profile    print the profile as a profile file that states every key\n"
            "                     (score-profile(5)), a start for a profile of another\n"
            "                     battery, and exit\n"
@@ -333,7 +335,10 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
                                  regionalDecimalSeparator(),
                                  program.name,
                                  fromStandardInput ? std::string("standard input") : path,
-                                 parser.isSet(QStringLiteral("keep-columns"))};
+                                 parser.isSet(QStringLiteral("keep-columns")),
+                                 parser.isSet(QStringLiteral("allow-missing"))
+                                     ? MissingScores::Allowed
+                                     : MissingScores::Refused};
     bool allScored = false;
     // A report for --output is written as Save Output writes it, on standard output too.
     const bool crLf = output && batchFormat == BatchFormat::Report;
@@ -383,7 +388,7 @@ struct OwnOption {
     const char* letter;
     const char* valueName;
 };
-constexpr std::array<OwnOption, 11> OwnOptions = {{{"scores", nullptr, "LIST"},
+constexpr std::array<OwnOption, 12> OwnOptions = {{{"scores", nullptr, "LIST"},
                                                    {"notes", nullptr, "TEXT"},
                                                    {"output", nullptr, "FILE"},
                                                    {"pdf", nullptr, "FILE"},
@@ -391,6 +396,7 @@ constexpr std::array<OwnOption, 11> OwnOptions = {{{"scores", nullptr, "LIST"},
                                                    {"format", nullptr, "FORMAT"},
                                                    {"unrounded", nullptr, nullptr},
                                                    {"keep-columns", nullptr, nullptr},
+                                                   {"allow-missing", nullptr, nullptr},
                                                    {"print-profile", nullptr, nullptr},
                                                    {"help", "h", nullptr},
                                                    {"version", "V", nullptr}}};
@@ -478,6 +484,7 @@ int run(int argc, char** argv, const CommandLineProgram& program) {
         refuse("format", "scores");
         refuse("unrounded", "scores");
         refuse("keep-columns", "scores");
+        refuse("allow-missing", "scores");
         return scoreOneCase(parser, program, argv[0], notesGivenAsUtf8(argc, argv));
     }
     refuse("notes", "batch");

@@ -1,5 +1,7 @@
 #include "scoring/ResultsReport.h"
 
+#include <cmath>
+
 #include "platform/NumberFormat.h"
 #include "scoring/NotesLines.h"
 #include "scoring/Utf8Characters.h"
@@ -66,6 +68,10 @@ std::string reportRow(const std::string& rowLabel, const IndexResult& result,
     const auto hundredths = [&](double value, int width) {
         return formatFixed(value, width, 2, decimalSeparator);
     };
+    // A score not given (a file's case scored without it): the label alone.
+    if (std::isnan(result.score)) {
+        return "  " + rowLabel + ":";
+    }
     return "  " + rowLabel + ": " + whole(result.score, 6) + "     ( " +
            whole(result.lowerLimit, 3) + " to " + whole(result.upperLimit, 3) + " )   " +
            hundredths(result.percentileRank, 13) + "     ( " + hundredths(result.lowerLimitPr, 6) +

@@ -44,6 +44,7 @@ std::string indexName(const std::string& fieldLabel);
 // A row's label: the index's name padded with blanks to the label's width in characters.
 std::string reportRowLabel(const std::string& fieldLabel);
 
-// One table row: label, score, limits, rank and the limits' ranks in their columns.
+// One table row: label, score, limits, rank and the limits' ranks in their columns; the
+// label alone for a score not given (its values NaN, as a file's case scored without it).
 std::string reportRow(const std::string& rowLabel, const IndexResult& result,
                       char decimalSeparator);

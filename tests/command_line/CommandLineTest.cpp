@@ -646,6 +646,48 @@ TEST_F(CommandLineFiles, KeptColumnsStandAfterTheIdUnderTheirNames) {
     }
 }
 
+// --allow-missing: NA in any case, or an empty cell, leaves that index unscored (empty cells
+// in csv, nulls in jsonl, the label alone in the report) and the others scored; a case
+// without any score is refused all the same, and without the option so is every such case.
+TEST_F(CommandLineFiles, MissingScoresLeaveTheirIndexUnscoredWhenAllowed) {
+    write("in.csv",
+          "id,VCI,POI,WMI,PSI,FSIQ\n"
+          "A,100,NA,115, ,130\n"
+          "B,na,NA,,,\n"
+          "C,100,85,115,70,130\n");
+    const std::string missing = ",,,,,,";  // an index's six cells, each after its comma
+    const std::string a = "A,100,94,106,50.00,34.75,65.25" + missing +
+                          ",115,108,122,84.13,69.84,93.06" + missing +
+                          ",130,126,134,97.72,95.75,98.86";
+    const CommandLineRun csv = runProgram(Tolvane, {"--batch", "in.csv", "--allow-missing"}, {},
+                                          withoutDisplay(), m_dir.path());
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_EQ(csv.out, TolvaneHeader + a + "\nC," + WorkedExample + "\n");
+    EXPECT_NE(csv.err.find("in.csv:3: column 2 (VCI)"), std::string::npos) << csv.err;
+    EXPECT_NE(csv.err.find("scored 2 of 3 cases; 1 row refused, the first at line 3"),
+              std::string::npos)
+        << csv.err;
+
+    const CommandLineRun json =
+        runProgram(Tolvane, {"--batch", "in.csv", "--allow-missing", "--format", "jsonl"}, {},
+                   withoutDisplay(), m_dir.path());
+    EXPECT_NE(json.out.find("\"POI\":null,\"POI_lower\":null,"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"WMI\":115,"), std::string::npos) << json.out;
+
+    const CommandLineRun report =
+        runProgram(Tolvane, {"--batch", "in.csv", "--allow-missing", "--format", "report"}, {},
+                   withoutDisplay(), m_dir.path());
+    EXPECT_NE(report.out.find("\n  Perceptual Organization Index:\n"), std::string::npos)
+        << report.out;
+    EXPECT_NE(report.out.find("\n  Working Memory Index         :    115  "), std::string::npos)
+        << report.out;
+
+    const CommandLineRun refused =
+        runProgram(Tolvane, {"--batch", "in.csv"}, {}, withoutDisplay(), m_dir.path());
+    EXPECT_EQ(refused.out, TolvaneHeader + "C," + WorkedExample + "\n");
+    EXPECT_EQ(refused.status, 1);
+}
+
 // --output to what takes a stream rather than holds a file: /dev/null to check a file, a
 // FIFO, and standard output by its file names, each written as it stands; nothing is
 // refused as "not a regular file".
