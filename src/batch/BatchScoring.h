@@ -25,6 +25,10 @@ struct BatchSettings {
     char decimalSeparator = '.';  // the report's and the range messages'
     std::string programName;      // the start of each message ("tolvane")
     std::string sourceName;       // the input as messages name it
+    // Told the rows read so far (the refused among them, blank ones not counted) after
+    // every `progressRows` of them, from the row loop: it should be cheap. None when empty.
+    std::function<void(std::size_t rows)> progress = {};
+    std::size_t progressRows = 4096;  // at least 1
 };
 
 // A fault that stops the whole file (empty, a header without the indexes, a first row
@@ -33,6 +37,9 @@ class BatchStopped : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// "1,000,000": a count with its thousands parted, as the messages write it.
+std::string countText(std::size_t count);
 
 // Scores every case of `input`, writing the output through `write` (in pieces, in order)
 // and the rows' faults to `errors`. True when every row was scored. Throws BatchStopped,

@@ -13,7 +13,10 @@
 #include <string_view>
 #include <variant>
 
+#include <unistd.h>
+
 #include "batch/BatchScoring.h"
+#include "command_line/ProgressLine.h"
 #include "platform/DisplayVariables.h"
 #include "platform/FileIo.h"
 #include "platform/IoError.h"
@@ -328,6 +331,16 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
                                  regionalDecimalSeparator(),
                                  program.name,
                                  fromStandardInput ? std::string("standard input") : path};
+    // Progress for a person watching standard error, unless the rows themselves go to the
+    // same terminal, where the line would fall among them.
+    std::optional<ProgressLine> progress;
+    BatchSettings watched = settings;
+    const bool rowsOnStandardOutput = !output || namesStandardOutput(*output);
+    if (::isatty(STDERR_FILENO) == 1 && !(rowsOnStandardOutput && ::isatty(STDOUT_FILENO) == 1)) {
+        progress.emplace(std::cerr, program.name);
+        watched.progress = [&progress](std::size_t rows) { progress->rowsRead(rows); };
+    }
+    std::ostream& errors = progress ? progress->messages() : std::cerr;
     bool allScored = false;
     // A report for --output is written as Save Output writes it, on standard output too.
     const bool crLf = output && batchFormat == BatchFormat::Report;
@@ -336,7 +349,7 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
             const std::function<void(const std::string&)> sink = [&](const std::string& bytes) {
                 write(crLf ? withCrLf(bytes) : bytes);
             };
-            allScored = scoreBatch(input, settings, sink, std::cerr);
+            allScored = scoreBatch(input, watched, sink, errors);
         };
         if (isStreamTarget(output->toStdString())) {
             writeToStream(output->toStdString(), produce);
@@ -347,7 +360,7 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
         const std::function<void(const std::string&)> sink = [crLf](const std::string& bytes) {
             writeStandardOutput(crLf ? withCrLf(bytes) : bytes);
         };
-        allScored = scoreBatch(input, settings, sink, std::cerr);
+        allScored = scoreBatch(input, watched, sink, errors);
         finishStandardOutput();
     }
     return allScored ? ExitScored : ExitRejected;
