@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -83,6 +84,39 @@ std::string wrappedList(std::string line, const std::vector<std::string>& items,
     return text + line;
 }
 
+// ".96": a reliability as the shortest text that reads back to it, without the zero before
+// the point.
+std::string reliabilityText(double reliability) {
+    std::array<char, 32> digits{};
+    const auto end = std::to_chars(digits.begin(), digits.end(), reliability).ptr;
+    std::string text(digits.begin(), end);
+    return text.starts_with("0.") ? text.substr(1) : text;
+}
+
+// The help's last paragraphs: each index's valid range and reliability from the profile,
+// and how the numbers are rounded.
+std::string indexesAndRounding(const ScaleProfile& profile) {
+    std::size_t nameWidth = 0;
+    for (const BatteryIndex& index : profile.indexes) {
+        nameWidth = std::max(nameWidth, index.shortName.size());
+    }
+    std::string text = "\nValid ranges and reliabilities (r) of the indexes:\n";
+    for (const BatteryIndex& index : profile.indexes) {
+        text += "  " + index.shortName + std::string(nameWidth - index.shortName.size(), ' ') +
+                "  " + std::to_string(index.range.lower) + " to " +
+                std::to_string(index.range.upper) + ", r = " + reliabilityText(index.reliability) +
+                "\n";
+    }
+    return text +
+           "\n"
+           "Scores and limits are rounded half away from zero to whole numbers and\n"
+           "percentile ranks to two decimals, as the report prints them; the ranks of the\n"
+           "limits are those of the unrounded limits. The normal curve is integrated\n"
+           "numerically (Simpson's rule on halved trapezoid steps), so where a rank lies\n"
+           "at a rounding boundary its last digit may differ from the exact curve's\n"
+           "(R's pnorm).\n";
+}
+
 }  // namespace
 
 std::string helpText(const CommandLineProgram& program) {
@@ -145,7 +179,8 @@ std::string helpText(const CommandLineProgram& program) {
            "\n"
            "Exit status: 0 all scored; 1 a score or a row failed its check (each told on\n"
            "standard error with its line, column and message); 2 misuse, or a file that\n"
-           "could not be read or written.\n";
+           "could not be read or written.\n" +
+           indexesAndRounding(program.profile);
 }
 
 namespace {
