@@ -1,8 +1,9 @@
 // The command line's file of cases against its floor: one million generated cases (whole
-// scores, and scores with one decimal) read and written as CSV, once scored and once only
-// read and written without computing, the two alternating; the worst case, where no two
-// scores are alike; and the program's peak memory at 1,000 and 1,000,000 rows, with lines
-// ended by LF, CR LF or CR alone, and with one line of 64 MiB among them (layouts 0 to 3).
+// scores, and scores with one decimal) read and written as CSV, once scored (told of its
+// progress as on a terminal) and once only read and written without computing, the two
+// alternating; the worst case, where no two scores are alike; and the program's peak memory
+// at 1,000 and 1,000,000 rows, with lines ended by LF, CR LF or CR alone, and with one line
+// of 64 MiB among them (layouts 0 to 3).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -94,8 +95,11 @@ void runScored(benchmark::State& state, Scores kind) {
         std::fwrite(bytes.data(), 1, bytes.size(), output.file);
     };
     std::ostringstream errors;
-    const BatchSettings settings{tolvaneProfile(), BatchFormat::Csv, NumberStyle::Rounded, '.',
-                                 "tolvane",        "cases"};
+    BatchSettings settings{tolvaneProfile(), BatchFormat::Csv, NumberStyle::Rounded, '.',
+                           "tolvane",        "cases"};
+    // What the command line does on a terminal between its drawings: the clock read.
+    std::chrono::steady_clock::time_point lastTold;
+    settings.progress = [&](std::size_t) { lastTold = std::chrono::steady_clock::now(); };
     for ([[maybe_unused]] auto _ : state) {
         std::FILE* input = fmemopen(const_cast<char*>(cases.data()), cases.size(), "r");
         const bool all = scoreBatch(input, settings, write, errors);
@@ -104,6 +108,7 @@ void runScored(benchmark::State& state, Scores kind) {
             state.SkipWithError("a generated case failed its check");
         }
     }
+    benchmark::DoNotOptimize(lastTold);
     state.SetItemsProcessed(state.iterations() *
                             (kind == Scores::AllDistinct ? DistinctRows : MillionRows));
 }

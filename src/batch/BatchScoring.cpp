@@ -77,15 +77,6 @@ bool isBlankRow(const CsvRecord& record) {
     return true;
 }
 
-// "1,000,000": a count with its thousands parted, as the summary writes it.
-std::string countText(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), 1, ',');
-    }
-    return digits;
-}
-
 // What a row of a file without a header holds.
 std::string headerlessRowText(std::size_t scores, bool withId) {
     return withId ? "an id and " + std::to_string(scores) + " scores (" +
@@ -270,13 +261,18 @@ public:
     // True when the row was scored.
     bool row(const CsvRecord& record, const ColumnLayout& layout, char delimiter) {
         ++m_cases;
-        if (scored(record, layout, delimiter)) {
-            return true;
-        }
-        if (m_refused++ == 0) {
+        const bool done = scored(record, layout, delimiter);
+        if (!done && m_refused++ == 0) {
             m_firstRefusedLine = record.line;
         }
-        return false;
+        // A count down rather than a division: this runs for every row.
+        if (--m_untilProgress == 0) {
+            m_untilProgress = std::max<std::size_t>(m_settings.progressRows, 1);
+            if (m_settings.progress) {
+                m_settings.progress(m_cases);
+            }
+        }
+        return done;
     }
 
     // The summary line when a row was refused: how many cases were scored of how many, and
@@ -416,6 +412,7 @@ private:
     std::size_t m_cases = 0;  // rows of cases met, blank ones not counted
     std::size_t m_refused = 0;
     std::size_t m_firstRefusedLine = 0;
+    std::size_t m_untilProgress = std::max<std::size_t>(m_settings.progressRows, 1);
 };
 
 }  // namespace
@@ -480,4 +477,12 @@ bool scoreBatch(std::FILE* input, const BatchSettings& settings,
     writer.flush();
     run.tellSummary();
     return allScored;
+}
+
+std::string countText(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    }
+    return digits;
 }

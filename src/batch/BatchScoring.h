@@ -30,6 +30,10 @@ struct BatchSettings {
     bool keepColumns = false;
     // An empty cell or "NA" for a score leaves that index unscored rather than the row.
     MissingScores missingScores = MissingScores::Refused;
+    // Told the rows read so far (the refused among them, blank ones not counted) after
+    // every `progressRows` of them, from the row loop: it should be cheap. None when empty.
+    std::function<void(std::size_t rows)> progress = {};
+    std::size_t progressRows = 4096;  // at least 1
 };
 
 // A fault that stops the whole file (empty, a header without the indexes, a first row
@@ -38,6 +42,9 @@ class BatchStopped : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// "1,000,000": a count with its thousands parted, as the messages write it.
+std::string countText(std::size_t count);
 
 // Scores every case of `input`, writing the output through `write` (in pieces, in order)
 // and the rows' faults to `errors`. True when every row was scored. Throws BatchStopped,

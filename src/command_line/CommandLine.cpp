@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -13,7 +14,10 @@
 #include <string_view>
 #include <variant>
 
+#include <unistd.h>
+
 #include "batch/BatchScoring.h"
+#include "command_line/ProgressLine.h"
 #include "platform/DisplayVariables.h"
 #include "platform/FileIo.h"
 #include "platform/IoError.h"
@@ -78,6 +82,39 @@ std::string wrappedList(std::string line, const std::vector<std::string>& items,
         first = false;
     }
     return text + line;
+}
+
+// ".96": a reliability as the shortest text that reads back to it, without the zero before
+// the point.
+std::string reliabilityText(double reliability) {
+    std::array<char, 32> digits{};
+    const auto end = std::to_chars(digits.begin(), digits.end(), reliability).ptr;
+    std::string text(digits.begin(), end);
+    return text.starts_with("0.") ? text.substr(1) : text;
+}
+
+// The help's last paragraphs: each index's valid range and reliability from the profile,
+// and how the numbers are rounded.
+std::string indexesAndRounding(const ScaleProfile& profile) {
+    std::size_t nameWidth = 0;
+    for (const BatteryIndex& index : profile.indexes) {
+        nameWidth = std::max(nameWidth, index.shortName.size());
+    }
+    std::string text = "\nValid ranges and reliabilities (r) of the indexes:\n";
+    for (const BatteryIndex& index : profile.indexes) {
+        text += "  " + index.shortName + std::string(nameWidth - index.shortName.size(), ' ') +
+                "  " + std::to_string(index.range.lower) + " to " +
+                std::to_string(index.range.upper) + ", r = " + reliabilityText(index.reliability) +
+                "\n";
+    }
+    return text +
+           "\n"
+           "Scores and limits are rounded half away from zero to whole numbers and\n"
+           "percentile ranks to two decimals, as the report prints them; the ranks of the\n"
+           "limits are those of the unrounded limits. The normal curve is integrated\n"
+           "numerically (Simpson's rule on halved trapezoid steps), so where a rank lies\n"
+           "at a rounding boundary its last digit may differ from the exact curve's\n"
+           "(R's pnorm).\n";
 }
 
 }  // namespace
@@ -146,7 +183,8 @@ std::string helpText(const CommandLineProgram& program) {
            "\n"
            "Exit status: 0 all scored; 1 a score or a row failed its check (each told on\n"
            "standard error with its line, column and message); 2 misuse, or a file that\n"
-           "could not be read or written.\n";
+           "could not be read or written.\n" +
+           indexesAndRounding(program.profile);
 }
 
 namespace {
@@ -339,6 +377,16 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
                                  parser.isSet(QStringLiteral("allow-missing"))
                                      ? MissingScores::Allowed
                                      : MissingScores::Refused};
+    // Progress for a person watching standard error, unless the rows themselves go to the
+    // same terminal, where the line would fall among them.
+    std::optional<ProgressLine> progress;
+    BatchSettings watched = settings;
+    const bool rowsOnStandardOutput = !output || namesStandardOutput(*output);
+    if (::isatty(STDERR_FILENO) == 1 && !(rowsOnStandardOutput && ::isatty(STDOUT_FILENO) == 1)) {
+        progress.emplace(std::cerr, program.name);
+        watched.progress = [&progress](std::size_t rows) { progress->rowsRead(rows); };
+    }
+    std::ostream& errors = progress ? progress->messages() : std::cerr;
     bool allScored = false;
     // A report for --output is written as Save Output writes it, on standard output too.
     const bool crLf = output && batchFormat == BatchFormat::Report;
@@ -347,7 +395,7 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
             const std::function<void(const std::string&)> sink = [&](const std::string& bytes) {
                 write(crLf ? withCrLf(bytes) : bytes);
             };
-            allScored = scoreBatch(input, settings, sink, std::cerr);
+            allScored = scoreBatch(input, watched, sink, errors);
         };
         if (isStreamTarget(output->toStdString())) {
             writeToStream(output->toStdString(), produce);
@@ -358,7 +406,7 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
         const std::function<void(const std::string&)> sink = [crLf](const std::string& bytes) {
             writeStandardOutput(crLf ? withCrLf(bytes) : bytes);
         };
-        allScored = scoreBatch(input, settings, sink, std::cerr);
+        allScored = scoreBatch(input, watched, sink, errors);
         finishStandardOutput();
     }
     return allScored ? ExitScored : ExitRejected;

@@ -13,6 +13,8 @@
 #include "TestData.h"
 #include "batch/BatchScoring.h"
 #include "command_line/CommandLine.h"
+#include "programs/MerrowinProfile.h"
+#include "programs/TolvaneProfile.h"
 #include "scoring/ResultsReport.h"
 
 namespace {
@@ -207,9 +209,43 @@ TEST(HelpText, FollowsTheProfilesIndexesWithinEightyColumns) {
                                joined(profile, "", ",") + " decimals"),
                   std::string::npos)
             << help;
+        for (const BatteryIndex& index : profile.indexes) {
+            EXPECT_NE(flowing.find(" " + index.shortName + " " + std::to_string(index.range.lower) +
+                                   " to " + std::to_string(index.range.upper) + ", r = ."),
+                      std::string::npos)
+                << index.shortName << '\n'
+                << help;
+        }
         EXPECT_NE(flowing.find("the columns " + joined(profile, ", ") +
                                " and optionally id; without one, each line holds " + row.scores +
                                ", or an id and " + row.scores + " --format"),
+                  std::string::npos)
+            << help;
+    }
+}
+
+// The programs' own ranges and reliabilities, as their profiles give them.
+TEST(HelpText, ListsEachIndexsRangeAndReliability) {
+    const struct {
+        const char* name;
+        const ScaleProfile& profile;
+        std::string lines;
+    } rows[] = {{"TOLVANE", tolvaneProfile(),
+                 "  VCI   50 to 150, r = .96\n"
+                 "  POI   50 to 150, r = .93\n"
+                 "  WMI   50 to 150, r = .94\n"
+                 "  PSI   54 to 150, r = .88\n"
+                 "  FSIQ  45 to 155, r = .98\n"},
+                {"MERROWIN", merrowinProfile(),
+                 "  VCI   45 to 155, r = .96\n"
+                 "  PRI   45 to 155, r = .93\n"
+                 "  WMI   50 to 150, r = .94\n"
+                 "  PSI   50 to 150, r = .88\n"
+                 "  FSIQ  40 to 160, r = .98\n"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string help = helpText({row.profile, "program", "1.0", {}});
+        EXPECT_NE(help.find("indexes:\n" + row.lines + "\nScores and limits are rounded"),
                   std::string::npos)
             << help;
     }

@@ -33,6 +33,8 @@ public:
     struct Setup {
         std::vector<int> closed;  // of 0, 1 and 2: the descriptors it starts without
         int input = -1;           // its standard input; when -1, a socket the test writes
+        int output = -1;          // its standard output; when -1, a file finish() reads
+        int error = -1;           // its standard error; when -1, a file finish() reads
         std::string folder;       // its working folder; this process's when empty
     };
 
@@ -58,9 +60,10 @@ public:
         if (!setup.folder.empty()) {
             posix_spawn_file_actions_addchdir_np(&actions, setup.folder.c_str());
         }
-        const std::array<std::pair<int, int>, 3> descriptors = {{{STDIN_FILENO, input},
-                                                                 {STDOUT_FILENO, fileno(m_out)},
-                                                                 {STDERR_FILENO, fileno(m_err)}}};
+        const std::array<std::pair<int, int>, 3> descriptors = {
+            {{STDIN_FILENO, input},
+             {STDOUT_FILENO, setup.output == -1 ? fileno(m_out) : setup.output},
+             {STDERR_FILENO, setup.error == -1 ? fileno(m_err) : setup.error}}};
         for (const auto& [target, source] : descriptors) {
             if (closed(target)) {
                 posix_spawn_file_actions_addclose(&actions, target);
