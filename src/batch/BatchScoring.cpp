@@ -391,8 +391,12 @@ private:
                 break;
             case BatchFormat::Report: {
                 const ReportInput input{
-                    m_settings.profile,         scored.results, {}, {}, m_reportWritten,
-                    m_settings.decimalSeparator};
+                    .profile = m_settings.profile,
+                    .results = scored.results,
+                    .notes = m_settings.notes,
+                    .viewerHoldsLines = m_reportWritten,
+                    .decimalSeparator = m_settings.decimalSeparator,
+                    .caseName = layout.id ? id : "line " + std::to_string(record.line)};
                 for (const std::string& line : resultsReportLines(input)) {
                     out += line;
                     m_writer.lineEnded();

@@ -30,6 +30,8 @@ struct BatchSettings {
     bool keepColumns = false;
     // An empty cell or "NA" for a score leaves that index unscored rather than the row.
     MissingScores missingScores = MissingScores::Refused;
+    // The report: the User's Notes of every case's report, after the line naming its case.
+    std::string notes = {};
     // Told the rows read so far (the refused among them, blank ones not counted) after
     // every `progressRows` of them, from the row loop: it should be cheap. None when empty.
     std::function<void(std::size_t rows)> progress = {};

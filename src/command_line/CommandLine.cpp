@@ -137,7 +137,8 @@ std::string helpText(const CommandLineProgram& program) {
            "                 [--notes TEXT] [--output FILE|-] [--pdf FILE|-]\n" +
            wrappedList("  or:  " + n + " ",
                        {"--batch FILE|-", "[--format csv|jsonl|report]",
-                        "[--unrounded] [--keep-columns] [--allow-missing]", "[--output FILE|-]"},
+                        "[--unrounded] [--keep-columns] [--allow-missing]", "[--notes TEXT]",
+                        "[--output FILE|-]", "[--pdf FILE|-]"},
                        " ", 17) +
            "\n" +
            "\n"
@@ -150,11 +151,13 @@ std::string helpText(const CommandLineProgram& program) {
            "\n"
            "                     decimals with a point; prints the report as the results\n"
            "                     viewer shows it\n"
-           "  --notes TEXT       the User's Notes of that report\n"
+           "  --notes TEXT       the User's Notes of that report, or of each report of a\n"
+           "                     --batch\n"
            "  --output FILE|-    write the output to FILE, whole or not at all, or to\n"
            "                     standard output (-): a report as Save Output writes it,\n"
            "                     lines ending in CR LF\n"
-           "  --pdf FILE|-       write the report as a PDF document, as Save Output does\n"
+           "  --pdf FILE|-       write the report, or a --batch's reports, as a PDF\n"
+           "                     document, as Save Output does\n"
            "  --batch FILE|-     a CSV file of cases (- for standard input), separated by\n"
            "                     commas, semicolons or tabs: a header names the columns\n" +
            wrappedList(std::string(21, ' '), named, " ", 21) +
@@ -331,10 +334,15 @@ int scoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
     return ExitScored;
 }
 
-int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& program) {
+int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& program,
+              char* programPath, bool notesGivenAsUtf8) {
     const std::string path = singleValue(parser, QStringLiteral("batch"))->toStdString();
+    const std::optional<QString> pdf = singleValue(parser, QStringLiteral("pdf"));
+    const std::optional<QString> notes = singleValue(parser, QStringLiteral("notes"));
+    // The reports are what a PDF holds, and where notes stand.
     const QString format =
-        singleValue(parser, QStringLiteral("format")).value_or(QStringLiteral("csv"));
+        singleValue(parser, QStringLiteral("format"))
+            .value_or(pdf || notes ? QStringLiteral("report") : QStringLiteral("csv"));
     BatchFormat batchFormat = BatchFormat::Csv;
     if (format == QLatin1String("jsonl")) {
         batchFormat = BatchFormat::JsonLines;
@@ -350,7 +358,15 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
     if (parser.isSet(QStringLiteral("keep-columns")) && batchFormat == BatchFormat::Report) {
         throw Misuse("--keep-columns is for csv and jsonl; the report has its own layout");
     }
+    if ((pdf || notes) && batchFormat != BatchFormat::Report) {
+        throw Misuse(std::string(pdf ? "--pdf" : "--notes") +
+                     " with --batch is for the reports (--format report)");
+    }
     const std::optional<QString> output = singleValue(parser, QStringLiteral("output"));
+    if (output && pdf && namesStandardOutput(*output) && namesStandardOutput(*pdf)) {
+        throw Misuse("--output and --pdf cannot both write standard output");
+    }
+    const std::string notesText = notes ? checkedNotes(*notes, notesGivenAsUtf8) : std::string();
 
     const bool fromStandardInput = path == StandardStreamName.data();
     std::FILE* input = fromStandardInput ? stdin : std::fopen(path.c_str(), "rb");
@@ -376,7 +392,8 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
                                  parser.isSet(QStringLiteral("keep-columns")),
                                  parser.isSet(QStringLiteral("allow-missing"))
                                      ? MissingScores::Allowed
-                                     : MissingScores::Refused};
+                                     : MissingScores::Refused,
+                                 notesText};
     // Progress for a person watching standard error, unless the rows themselves go to the
     // same terminal, where the line would fall among them.
     std::optional<ProgressLine> progress;
@@ -388,6 +405,23 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
     }
     std::ostream& errors = progress ? progress->messages() : std::cerr;
     bool allScored = false;
+    if (pdf) {
+        // The reports one after another, as the viewer holds them, laid out on pages as Save
+        // Output lays out the viewer's text; the text too when --output names a place.
+        std::string reports;
+        allScored = scoreBatch(
+            input, watched, [&](const std::string& bytes) { reports += bytes; }, errors);
+        int qtArgc = 3;
+        std::array<char*, 4> qtArgv = {programPath, OffscreenOption.data(), OffscreenName.data(),
+                                       nullptr};
+        const QApplication application(qtArgc, qtArgv.data());
+        if (output) {
+            writeTo(*output, withCrLf(reports));
+        }
+        writeTo(*pdf,
+                textAsPdf(reports, program.profile.programTitle, documentPageLayout(std::nullopt)));
+        return allScored ? ExitScored : ExitRejected;
+    }
     // A report for --output is written as Save Output writes it, on standard output too.
     const bool crLf = output && batchFormat == BatchFormat::Report;
     if (output && !namesStandardOutput(*output)) {
@@ -535,9 +569,7 @@ int run(int argc, char** argv, const CommandLineProgram& program) {
         refuse("allow-missing", "scores");
         return scoreOneCase(parser, program, argv[0], notesGivenAsUtf8(argc, argv));
     }
-    refuse("notes", "batch");
-    refuse("pdf", "batch");
-    return scoreFile(parser, program);
+    return scoreFile(parser, program, argv[0], notesGivenAsUtf8(argc, argv));
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ const std::string ColumnUnderline =
 void appendNotesBlock(std::vector<std::string>& lines, const ReportInput& input) {
     const std::vector<std::string> notesLines = reportNotesLines(
         input.notes, input.shownNotesLines, reportNotesColumns(input.notesCaption));
+    if (!input.caseName.empty()) {
+        lines.push_back(reportCaseLine(input.caseName));
+        if (notesLines.empty()) {
+            lines.emplace_back(" ");
+        }
+    }
     if (notesLines.empty()) {
         return;
     }
@@ -36,6 +42,21 @@ void appendNotesBlock(std::vector<std::string>& lines, const ReportInput& input)
 }
 
 }  // namespace
+
+std::string reportCaseLine(const std::string& caseName) {
+    const std::string heading = " Case: ";
+    std::string name = caseName;
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = ' ';
+        }
+    }
+    const std::size_t room = ReportColumns - heading.size();
+    if (utf8CharacterCount(name) > room) {
+        name = name.substr(0, utf8PrefixBytes(name, room - 3)) + "...";
+    }
+    return heading + name;
+}
 
 std::size_t reportNotesColumns(const std::string& notesCaption) {
     const std::size_t heading = utf8CharacterCount(notesCaption) + 2;

@@ -24,11 +24,18 @@ struct ReportInput {
     const ScaleProfile& profile;
     const ResultArray& results;
     std::string notesCaption = UserNotesCaption;
-    std::string notes;              // the User's Notes, line feeds between their lines
+    std::string notes = {};         // the User's Notes, line feeds between their lines
     bool viewerHoldsLines = false;  // an earlier report (or text) is in the viewer
     char decimalSeparator = '.';
     std::vector<std::string> shownNotesLines = {};  // the lines the notes box shows, if one does
+    // The case a file's report is of (its id, or "line 17"), named where the notes stand,
+    // before them; none in the viewer's reports.
+    std::string caseName = {};
 };
+
+// The line that names a file's case in its report: " Case: " and the name, its control
+// characters as blanks, cut with "..." where it would pass the report's width.
+std::string reportCaseLine(const std::string& caseName);
 
 // The columns the notes' lines take in the report: what its width leaves after the
 // heading (a blank, the caption and a blank) under which they stand.

@@ -134,8 +134,8 @@ TEST(BatchProfileCount, HeaderlessLinesHoldTheProfilesCountOfScores) {
     }
 }
 
-// The report of a file of cases is the viewer's report of the profile: its rows, and its
-// blank lines where the profile sets rows apart.
+// The report of a file of cases is the viewer's report of the profile, naming its case: its
+// rows, and its blank lines where the profile sets rows apart.
 TEST(BatchProfileCount, TheReportHasARowForEachIndex) {
     for (const int count : Counts) {
         const ScaleProfile& profile = inventedProfile(count);
@@ -146,8 +146,9 @@ TEST(BatchProfileCount, TheReportHasARowForEachIndex) {
             std::get<ScoreArray>(validateScoreFields(scoresOf(profile), profile, '.'));
         EXPECT_EQ(
             batch.out,
-            reportText(resultsReportLines(
-                {profile, computeIndexResults(values, profile).results, "", {}, false, '.'})));
+            reportText(resultsReportLines({.profile = profile,
+                                           .results = computeIndexResults(values, profile).results,
+                                           .caseName = "line 1"})));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "CommandLineRun.h"
 #include "FileTools.h"
 #include "ReportLines.h"
+#include "RunTool.h"
 #include "TestData.h"
 #include "platform/NumberFormat.h"
 #include "programs/MerrowinProfile.h"
@@ -408,11 +409,17 @@ TEST(CommandLineOptions, HelpVersionScoresAndMisuse) {
          false,
          "tolvane: unknown format 'xml' (csv, jsonl or report)" + hint,
          2},
-        {"--pdf with --batch",
-         {"--batch", "-", "--pdf", "a.pdf"},
+        {"--pdf with --batch in csv",
+         {"--batch", "-", "--pdf", "a.pdf", "--format", "csv"},
          "",
          false,
-         "tolvane: --pdf cannot be given with --batch" + hint,
+         "tolvane: --pdf with --batch is for the reports (--format report)" + hint,
+         2},
+        {"--notes with --batch in jsonl",
+         {"--batch", "-", "--notes", "seen", "--format", "jsonl"},
+         "",
+         false,
+         "tolvane: --notes with --batch is for the reports (--format report)" + hint,
          2},
         {"an option twice",
          {"--batch", "-", "--format", "csv", "--format", "jsonl"},
@@ -646,6 +653,37 @@ TEST_F(CommandLineFiles, KeptColumnsStandAfterTheIdUnderTheirNames) {
     }
 }
 
+// --notes with a batch's reports: the same notes in each, after the line naming its case;
+// --pdf: the reports one after another on pages, as Save Output lays out the viewer's text,
+// and with --output the same reports as text.
+TEST_F(CommandLineFiles, ABatchsReportsCarryTheNotesAndGoIntoOnePdf) {
+    write("in.csv", "id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\nB,90,95,105,80,110\n");
+    const CommandLineRun noted =
+        runProgram(Tolvane, {"--batch", "in.csv", "--format", "report", "--notes", "Seen twice"},
+                   {}, withoutDisplay(), m_dir.path());
+    EXPECT_EQ(noted.status, 0);
+    for (const char* id : {"A", "B"}) {
+        EXPECT_NE(
+            noted.out.find(std::string("\n Case: ") + id + "\n User's Notes: Seen twice\n \n"),
+            std::string::npos)
+            << noted.out;
+    }
+    const CommandLineRun pdf = runProgram(
+        Tolvane,
+        {"--batch", "in.csv", "--notes", "Seen twice", "--pdf", "r.pdf", "--output", "r.txt"}, {},
+        withoutDisplay(), m_dir.path());
+    EXPECT_EQ(pdf.status, 0);
+    EXPECT_EQ(pdf.out + pdf.err, "");
+    EXPECT_EQ(readBack(path("r.txt")), std::regex_replace(noted.out, std::regex("\n"), "\r\n"));
+    const std::string pages = runTool(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QString::fromStdString(path("r.pdf")), QStringLiteral("-")});
+    EXPECT_NE(pages.find("Case: A"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("Case: B"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("Seen twice"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("Full Scale IQ"), std::string::npos) << pages;
+}
+
 // --allow-missing: NA in any case, or an empty cell, leaves that index unscored (empty cells
 // in csv, nulls in jsonl, the label alone in the report) and the others scored; a case
 // without any score is refused all the same, and without the option so is every such case.
@@ -802,11 +840,18 @@ TEST_F(CommandLineFiles, JsonLinesReportAndUnroundedFormats) {
     }
     EXPECT_EQ(json.out, "{\"id\":\"A \\\"x\\\"\"" + members + "}\n{\"id\":\"B\"" + members + "}\n");
 
-    // The report: the viewer's text after the two Computes, a line of hyphens between.
-    const std::string one = readFixture("tolvane_worked_example.txt");
+    // The report: the viewer's text after the two Computes, a line of hyphens between, each
+    // naming its case where the notes stand.
+    const std::string worked = readFixture("tolvane_worked_example.txt");
+    const auto named = [&](const std::string& id) {
+        std::string text = worked;
+        text.insert(text.find(" THIS PROGRAM"), " Case: " + id + "\n \n");
+        return text;
+    };
+    const std::string one = named("A \"x\"");
     const CommandLineRun report = runProgram(Tolvane, {"--batch", in, "--format", "report"});
     EXPECT_EQ(report.status, 1);
-    EXPECT_EQ(report.out, one + std::string(101, '-') + "\n" + one);
+    EXPECT_EQ(report.out, one + std::string(101, '-') + "\n" + named("B"));
     const CommandLineRun saved =
         runProgram(Tolvane, {"--batch", in, "--format", "report", "--output", path("r.txt")});
     EXPECT_EQ(saved.status, 1);
