@@ -339,9 +339,14 @@ private:
 bool scoreBatch(std::FILE* input, const BatchSettings& settings,
                 const std::function<void(const std::string&)>& write, std::ostream& errors) {
     CsvRecordReader reader(input, settings.sourceName);
-    const CsvRecord* first = reader.next();
-    while (first != nullptr && isBlankRow(*first)) {
+    const CsvRecord* first = nullptr;
+    try {
         first = reader.next();
+        while (first != nullptr && isBlankRow(*first)) {
+            first = reader.next();
+        }
+    } catch (const NotCsvText& notCsv) {
+        throw BatchStopped(notCsv.what());
     }
     if (first == nullptr) {
         throw BatchStopped(settings.sourceName + ": the file holds no cases (it is empty)");
@@ -351,6 +356,11 @@ bool scoreBatch(std::FILE* input, const BatchSettings& settings,
         // columns are known.
         throw BatchStopped(settings.sourceName + ":" + std::to_string(first->line) + ": " +
                            first->refusal + "; the first row decides the columns");
+    }
+    // A lone column holds a case only where the profile has one index.
+    if (first->fieldCount == 1 && settings.profile.fieldCount() > 1) {
+        throw BatchStopped(settings.sourceName + ":" + std::to_string(first->line) + ": " +
+                           std::string(NoDelimiterFault));
     }
     const char delimiter = reader.delimiter();
     const std::optional<ColumnLayout> headerless =

@@ -73,6 +73,19 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// The text as UTF-16, little or big endian: each ASCII character's other byte is 0.
+std::string utf16(const std::string& text, bool littleEndian) {
+    std::string bytes;
+    for (const char c : text) {
+        bytes += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return bytes;
+}
+
+const std::string NoDelimiter =
+    ":1: the first line has no comma, semicolon or tab; the columns of a CSV file are parted by "
+    "one of them\n";
+
 struct BatchCase {
     const char* name;
     std::string program;
@@ -234,6 +247,29 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
          "tolvane: in.csv:1: the header has no column FSIQ (it needs VCI, POI, WMI, PSI and FSIQ, "
          "and may have id)\n",
          2},
+        {"UTF-16, little endian with its byte-order mark", Tolvane,
+         "\xFF\xFE" + utf16("id,VCI,POI,WMI,PSI,FSIQ\r\nA,100,85,115,70,130\r\n", true), "",
+         "tolvane: in.csv: the file is UTF-16 text; save it as UTF-8\n", 2},
+        {"UTF-16, big endian without a byte-order mark", Tolvane,
+         utf16("id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n", false), "",
+         "tolvane: in.csv: the file is UTF-16 text; save it as UTF-8\n", 2},
+        {"a workbook saved as .xlsx or .ods (a zip archive)", Tolvane,
+         std::string("PK\x03\x04\x14\0\x06\0", 8), "",
+         "tolvane: in.csv: this is a spreadsheet workbook (zip: .xlsx or .ods), not CSV; save the "
+         "sheet as CSV (UTF-8)\n",
+         2},
+        {"a workbook saved as .xls", Tolvane,
+         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "",
+         "tolvane: in.csv: this is a spreadsheet workbook (.xls), not CSV; save the sheet as CSV "
+         "(UTF-8)\n",
+         2},
+        {"columns parted by blanks", Tolvane, "id VCI POI WMI PSI FSIQ\nA 100 85 115 70 130\n", "",
+         "tolvane: in.csv" + NoDelimiter, 2},
+        {"quoted columns parted by blanks", Tolvane,
+         "\"id\" \"VCI\" \"POI\" \"WMI\" \"PSI\" \"FSIQ\"\n\"A\" 100 85 115 70 130\n", "",
+         "tolvane: in.csv" + NoDelimiter, 2},
+        {"a lone column where each case takes five", Tolvane, "VCI\n100\n", "",
+         "tolvane: in.csv" + NoDelimiter, 2},
     };
     for (const BatchCase& c : cases) {
         SCOPED_TRACE(c.name);
