@@ -83,6 +83,37 @@ std::string countText(std::size_t count) {
     return digits;
 }
 
+// Text that is not UTF-8 (Latin-1 or another code page, as older spreadsheets save "CSV")
+// would be copied into the output as it is, and a JSON string cannot hold it at all.
+// " is not UTF-8 text (byte 0xE9 in column 2); save ...": the cell's first bad byte told as a
+// number, which is text where the byte is not.
+std::string notUtf8Text(const std::string& cell, std::size_t column) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(cell[utf8ValidPrefixBytes(cell)]);
+    return " is not UTF-8 text (byte 0x" + std::string{Hex[byte >> 4], Hex[byte & 0xF]} +
+           " in column " + std::to_string(column + 1) +
+           "); save the file as UTF-8 (CSV UTF-8 in a spreadsheet's Save As)";
+}
+
+// The first of the row's id and score cells that is not UTF-8 text: the cells that reach the
+// output or a message. A replacement character instead would lose the id's own bytes.
+std::optional<std::size_t> firstColumnNotUtf8(const CsvRecord& record, const ColumnLayout& layout) {
+    std::optional<std::size_t> first;
+    const auto check = [&](std::size_t column) {
+        if (column < record.fieldCount && (!first || column < *first) &&
+            !isValidUtf8(record.fields[column])) {
+            first = column;
+        }
+    };
+    if (layout.id) {
+        check(*layout.id);
+    }
+    for (const std::size_t column : layout.scores) {
+        check(column);
+    }
+    return first;
+}
+
 // What a row of a file without a header holds.
 std::string headerlessRowText(std::size_t scores, bool withId) {
     return withId ? "an id and " + std::to_string(scores) + " scores (" +
@@ -131,6 +162,12 @@ std::optional<ColumnLayout> headerlessLayout(const CsvRecord& first, const Index
 }
 
 ColumnLayout headerLayout(const CsvRecord& header, const BatchSettings& settings) {
+    for (std::size_t column = 0; column < header.fieldCount; ++column) {
+        if (!isValidUtf8(header.fields[column])) {
+            throw BatchStopped(settings.sourceName + ":" + std::to_string(header.line) +
+                               ": the header" + notUtf8Text(header.fields[column], column));
+        }
+    }
     const IndexNames names = shortNamesOf(settings.profile);
     std::vector<std::optional<std::size_t>> found(names.size());
     ColumnLayout layout;
@@ -249,16 +286,13 @@ private:
                                   headerlessRowText(layout.scores.size(), layout.id.has_value()));
             return false;
         }
+        if (const std::optional<std::size_t> column = firstColumnNotUtf8(record, layout)) {
+            tell(record.line, "the row" + notUtf8Text(record.fields[*column], *column));
+            return false;
+        }
         const std::string id = layout.id && *layout.id < record.fieldCount
                                    ? record.fields[*layout.id]
                                    : std::to_string(record.line);
-        // JSON's strings are Unicode text: bytes that are not UTF-8 cannot be written as
-        // one, and a replacement character would lose the id's own bytes.
-        if (m_settings.format == BatchFormat::JsonLines && !isValidUtf8(id)) {
-            tell(record.line, "column " + std::to_string(*layout.id + 1) +
-                                  " (id): the id is not UTF-8 text, which a JSON line cannot hold");
-            return false;
-        }
         std::vector<std::string>& texts = m_texts;
         texts.resize(layout.scores.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
