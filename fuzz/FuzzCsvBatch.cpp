@@ -1,8 +1,8 @@
 // A file of cases, any bytes, read and scored as --batch does: the first byte picks the
 // output (csv, jsonl or report; rounded or unrounded; with the file's other columns kept or
-// not, missing scores allowed or not), the rest is the file. A file may
-// stop the reading with a message, never crash it; the output is the format's own: a
-// CSV header first, and JSON lines that are UTF-8 with no raw control character.
+// not, missing scores allowed or not), the rest is the file. A file may stop the reading
+// with a message, never crash it; the output is the format's own and UTF-8 text whatever the
+// file's bytes: a CSV header first, and JSON lines with no raw control character.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const IoError&) {
     }
     std::fclose(input);
+    if (!isValidUtf8(output)) {
+        std::abort();
+    }
     if (format == BatchFormat::JsonLines) {
         checkJsonLines(output);
     }

@@ -77,6 +77,40 @@ bool isBlankRow(const CsvRecord& record) {
     return true;
 }
 
+// Text that is not UTF-8 (Latin-1 or another code page, as older spreadsheets save "CSV")
+// would be copied into the output as it is, and a JSON string cannot hold it at all.
+// " is not UTF-8 text (byte 0xE9 in column 2); save ...": the cell's first bad byte told as a
+// number, which is text where the byte is not.
+std::string notUtf8Text(const std::string& cell, std::size_t column) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(cell[utf8ValidPrefixBytes(cell)]);
+    return " is not UTF-8 text (byte 0x" + std::string{Hex[byte >> 4], Hex[byte & 0xF]} +
+           " in column " + std::to_string(column + 1) +
+           "); save the file as UTF-8 (CSV UTF-8 in a spreadsheet's Save As)";
+}
+
+// The first of the row's id, score and kept cells that is not UTF-8 text: the cells that
+// reach the output or a message. A replacement character instead would lose the id's own bytes.
+std::optional<std::size_t> firstColumnNotUtf8(const CsvRecord& record, const ColumnLayout& layout) {
+    std::optional<std::size_t> first;
+    const auto check = [&](std::size_t column) {
+        if (column < record.fieldCount && (!first || column < *first) &&
+            !isValidUtf8(record.fields[column])) {
+            first = column;
+        }
+    };
+    if (layout.id) {
+        check(*layout.id);
+    }
+    for (const std::size_t column : layout.scores) {
+        check(column);
+    }
+    for (const std::size_t column : layout.kept) {
+        check(column);
+    }
+    return first;
+}
+
 // What a row of a file without a header holds.
 std::string headerlessRowText(std::size_t scores, bool withId) {
     return withId ? "an id and " + std::to_string(scores) + " scores (" +
@@ -170,6 +204,12 @@ void keepOtherColumns(const CsvRecord& header, const BatchSettings& settings,
 }
 
 ColumnLayout headerLayout(const CsvRecord& header, const BatchSettings& settings) {
+    for (std::size_t column = 0; column < header.fieldCount; ++column) {
+        if (!isValidUtf8(header.fields[column])) {
+            throw BatchStopped(settings.sourceName + ":" + std::to_string(header.line) +
+                               ": the header" + notUtf8Text(header.fields[column], column));
+        }
+    }
     const IndexNames names = shortNamesOf(settings.profile);
     std::vector<std::optional<std::size_t>> found(names.size());
     ColumnLayout layout;
@@ -304,25 +344,13 @@ private:
                                   headerlessRowText(layout.scores.size(), layout.id.has_value()));
             return false;
         }
+        if (const std::optional<std::size_t> column = firstColumnNotUtf8(record, layout)) {
+            tell(record.line, "the row" + notUtf8Text(record.fields[*column], *column));
+            return false;
+        }
         const std::string id = layout.id && *layout.id < record.fieldCount
                                    ? record.fields[*layout.id]
                                    : std::to_string(record.line);
-        // JSON's strings are Unicode text: bytes that are not UTF-8 cannot be written as
-        // one, and a replacement character would lose the id's own bytes.
-        if (m_settings.format == BatchFormat::JsonLines && !isValidUtf8(id)) {
-            tell(record.line, "column " + std::to_string(*layout.id + 1) +
-                                  " (id): the id is not UTF-8 text, which a JSON line cannot hold");
-            return false;
-        }
-        for (std::size_t i = 0; i < layout.kept.size(); ++i) {
-            const std::size_t column = layout.kept[i];
-            if (column < record.fieldCount && !isValidUtf8(record.fields[column])) {
-                tell(record.line, "column " + std::to_string(column + 1) + " (" +
-                                      layout.keptNames[i] +
-                                      "): the text is not UTF-8, which the output cannot hold");
-                return false;
-            }
-        }
         std::vector<std::string>& texts = m_texts;
         texts.resize(layout.scores.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -424,9 +452,14 @@ private:
 bool scoreBatch(std::FILE* input, const BatchSettings& settings,
                 const std::function<void(const std::string&)>& write, std::ostream& errors) {
     CsvRecordReader reader(input, settings.sourceName);
-    const CsvRecord* first = reader.next();
-    while (first != nullptr && isBlankRow(*first)) {
+    const CsvRecord* first = nullptr;
+    try {
         first = reader.next();
+        while (first != nullptr && isBlankRow(*first)) {
+            first = reader.next();
+        }
+    } catch (const NotCsvText& notCsv) {
+        throw BatchStopped(notCsv.what());
     }
     if (first == nullptr) {
         throw BatchStopped(settings.sourceName + ": the file holds no cases (it is empty)");
@@ -436,6 +469,11 @@ bool scoreBatch(std::FILE* input, const BatchSettings& settings,
         // columns are known.
         throw BatchStopped(settings.sourceName + ":" + std::to_string(first->line) + ": " +
                            first->refusal + "; the first row decides the columns");
+    }
+    // A lone column holds a case only where the profile has one index.
+    if (first->fieldCount == 1 && settings.profile.fieldCount() > 1) {
+        throw BatchStopped(settings.sourceName + ":" + std::to_string(first->line) + ": " +
+                           std::string(NoDelimiterFault));
     }
     const char delimiter = reader.delimiter();
     const std::optional<ColumnLayout> headerless =

@@ -15,6 +15,12 @@
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// How the files a spreadsheet saves begin when they are not text: a zip archive (.xlsx,
+// .ods), a compound document (.xls); and UTF-16's byte-order marks, little and big endian.
+constexpr std::string_view ZipSignature = "PK\x03\x04";
+constexpr std::string_view CompoundDocumentSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr std::string_view Utf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view Utf16BigEndianMark = "\xFE\xFF";
 constexpr std::size_t PieceBytes = std::size_t{1} << 16;  // read from the input at most at a time
 constexpr unsigned char ParserOptions = CSV_STRICT | CSV_STRICT_FINI;
 // libcsv's parser states (its own numbering, which it does not export): between records,
@@ -37,6 +43,35 @@ int isBlank(unsigned char c) {
 
 bool isLineBreak(char c) {
     return c == '\n' || c == '\r';
+}
+
+// A line of columns parted by blanks alone, as a text export writes them: no delimiter
+// outside quotes, and a blank outside quotes between two other characters. Blanks around a
+// lone field, and inside quotes, are not parting.
+bool partedByBlanksAlone(std::string_view line) {
+    bool quoted = false;
+    bool textBefore = false;
+    bool blankAfterText = false;
+    bool parted = false;
+    for (const char c : line) {
+        if (!quoted && (c == ',' || c == ';' || c == '\t')) {
+            return false;
+        }
+        if (c == '"') {
+            quoted = !quoted;
+        }
+        if (c == ' ' && !quoted) {
+            blankAfterText = textBefore;
+        } else if (!isLineBreak(c)) {
+            parted = parted || blankAfterText;
+            textBefore = true;
+        }
+    }
+    return parted;
+}
+
+std::string utf16Fault(const std::string& sourceName) {
+    return sourceName + ": the file is UTF-16 text; save it as UTF-8";
 }
 
 std::size_t quotesIn(std::string_view text) {
@@ -221,12 +256,31 @@ void CsvRecordReader::parse(const char* bytes, std::size_t length) {
     }
 }
 
+void CsvRecordReader::checkInputStart(std::string_view start) const {
+    if (start.starts_with(ZipSignature) || start.starts_with(CompoundDocumentSignature)) {
+        throw NotCsvText(m_sourceName + ": this is a spreadsheet workbook (" +
+                         (start.starts_with(ZipSignature) ? "zip: .xlsx or .ods" : ".xls") +
+                         "), not CSV; save the sheet as CSV (UTF-8)");
+    }
+    if (start.starts_with(Utf16LittleEndianMark) || start.starts_with(Utf16BigEndianMark)) {
+        throw NotCsvText(utf16Fault(m_sourceName));
+    }
+}
+
 void CsvRecordReader::feedFirstLine() {
     std::string_view line = m_firstLine;
     if (m_lineNumber == 1 && line.starts_with(ByteOrderMark)) {
         line.remove_prefix(ByteOrderMark.size());
     }
+    // UTF-16 without a byte-order mark: each ASCII character's other byte is 0.
+    if (line.find('\0') != std::string_view::npos) {
+        throw NotCsvText(utf16Fault(m_sourceName));
+    }
     if (line.find_first_not_of("\r\n") != std::string_view::npos) {
+        if (partedByBlanksAlone(line)) {
+            throw NotCsvText(m_sourceName + ":" + std::to_string(m_lineNumber) + ": " +
+                             std::string(NoDelimiterFault));
+        }
         m_delimiter = detectDelimiter(std::string(line));
         csv_set_delim(&m_parser->state, static_cast<unsigned char>(m_delimiter));
         m_delimiterKnown = true;
@@ -263,6 +317,9 @@ void CsvRecordReader::feedLinePiece() {
             parse(begin, 1);
             return;
         }
+    }
+    if (m_lineNumber == 0) {
+        checkInputStart(std::string_view(begin, static_cast<std::size_t>(end - begin)));
     }
     if (m_atLineStart) {
         m_atLineStart = false;

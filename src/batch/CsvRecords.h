@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The longest row read: its bytes from its first line's start to its end, line breaks inside
@@ -17,6 +19,19 @@ constexpr std::size_t MaxRowBytes = std::size_t{1} << 20;  // 1 MiB
 // The most cells a row may have: as many columns as a spreadsheet's sheet holds (16,384 in
 // Excel and LibreOffice). A row with more is refused.
 constexpr std::size_t MaxRowCells = 16384;
+
+// Input that is not CSV text, found where the reading starts: a spreadsheet's workbook, UTF-16
+// text, or a first line whose columns are parted by blanks. The message names the input, says
+// what it is and what to do ("in.csv: the file is UTF-16 text; save it as UTF-8").
+class NotCsvText : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Told of a first line that parts no columns where the rows need more than one.
+constexpr std::string_view NoDelimiterFault =
+    "the first line has no comma, semicolon or tab; the columns of a CSV file are parted by one "
+    "of them";
 
 struct CsvRecord {
     std::size_t line = 0;  // where the record starts, counting from 1
@@ -42,7 +57,8 @@ public:
 
     // The next record, valid until the next call; null at the end of the input. Throws
     // IoError when the input cannot be read (its cause, out of memory included) or its
-    // quotes are malformed: never an end of the input that did not come.
+    // quotes are malformed: never an end of the input that did not come. Throws NotCsvText
+    // before the first record when the input is not CSV text.
     const CsvRecord* next();
 
     char delimiter() const { return m_delimiter; }
@@ -55,6 +71,7 @@ private:
     bool refill();
     std::size_t nextLineBreak();
     void feedLinePiece();
+    void checkInputStart(std::string_view start) const;
     void feedFirstLine();
     void parse(const char* bytes, std::size_t length);
     void finish();

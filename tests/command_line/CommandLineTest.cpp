@@ -26,6 +26,7 @@
 #include "scale_profile/ScaleProfile.h"
 #include "scoring/ProfileFile.h"
 #include "scoring/ScoreComputation.h"
+#include "scoring/Utf8Characters.h"
 
 namespace {
 
@@ -73,6 +74,20 @@ protected:
     }
     QTemporaryDir m_dir;
 };
+
+// The text as UTF-16, little or big endian: each ASCII character's other byte is 0.
+std::string utf16(const std::string& text, bool littleEndian) {
+    std::string bytes;
+    for (const char c : text) {
+        bytes += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return bytes;
+}
+
+const std::string SaveAsUtf8 = "; save the file as UTF-8 (CSV UTF-8 in a spreadsheet's Save As)\n";
+const std::string NoDelimiter =
+    ":1: the first line has no comma, semicolon or tab; the columns of a CSV file are parted by "
+    "one of them\n";
 
 struct BatchCase {
     const char* name;
@@ -235,6 +250,45 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
          "tolvane: in.csv:1: the header has no column FSIQ (it needs VCI, POI, WMI, PSI and FSIQ, "
          "and may have id)\n",
          2},
+        {"a Latin-1 id: its row refused with the byte, the others scored", Tolvane,
+         "id,VCI,POI,WMI,PSI,FSIQ\nJos\xE9,100,85,115,70,130\nB,100,85,115,70,130\n",
+         TolvaneHeader + "B," + WorkedExample + "\n",
+         "tolvane: in.csv:2: the row is not UTF-8 text (byte 0xE9 in column 1)" + SaveAsUtf8 +
+             "tolvane: scored 1 of 2 cases; 1 row refused, the first at line 2\n",
+         1},
+        {"headerless, a Latin-1 id in the first row and a Latin-1 byte in a long score", Tolvane,
+         "Jos\xE9;100;85;115;70;130\nB;100;85;115.12\xB0;70;130\nC;100;85;115;70;130\n",
+         TolvaneHeader + "C," + WorkedExample + "\n",
+         "tolvane: in.csv:1: the row is not UTF-8 text (byte 0xE9 in column 1)" + SaveAsUtf8 +
+             "tolvane: in.csv:2: the row is not UTF-8 text (byte 0xB0 in column 4)" + SaveAsUtf8 +
+             "tolvane: scored 1 of 3 cases; 2 rows refused, the first at line 1\n",
+         1},
+        {"a Latin-1 header stops the file", Tolvane,
+         "id,Pr\xE9nom,VCI,POI,WMI,PSI,FSIQ\nA,Jos\xE9,100,85,115,70,130\n", "",
+         "tolvane: in.csv:1: the header is not UTF-8 text (byte 0xE9 in column 2)" + SaveAsUtf8, 2},
+        {"UTF-16, little endian with its byte-order mark", Tolvane,
+         "\xFF\xFE" + utf16("id,VCI,POI,WMI,PSI,FSIQ\r\nA,100,85,115,70,130\r\n", true), "",
+         "tolvane: in.csv: the file is UTF-16 text; save it as UTF-8\n", 2},
+        {"UTF-16, big endian without a byte-order mark", Tolvane,
+         utf16("id,VCI,POI,WMI,PSI,FSIQ\nA,100,85,115,70,130\n", false), "",
+         "tolvane: in.csv: the file is UTF-16 text; save it as UTF-8\n", 2},
+        {"a workbook saved as .xlsx or .ods (a zip archive)", Tolvane,
+         std::string("PK\x03\x04\x14\0\x06\0", 8), "",
+         "tolvane: in.csv: this is a spreadsheet workbook (zip: .xlsx or .ods), not CSV; save the "
+         "sheet as CSV (UTF-8)\n",
+         2},
+        {"a workbook saved as .xls", Tolvane,
+         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "",
+         "tolvane: in.csv: this is a spreadsheet workbook (.xls), not CSV; save the sheet as CSV "
+         "(UTF-8)\n",
+         2},
+        {"columns parted by blanks", Tolvane, "id VCI POI WMI PSI FSIQ\nA 100 85 115 70 130\n", "",
+         "tolvane: in.csv" + NoDelimiter, 2},
+        {"quoted columns parted by blanks", Tolvane,
+         "\"id\" \"VCI\" \"POI\" \"WMI\" \"PSI\" \"FSIQ\"\n\"A\" 100 85 115 70 130\n", "",
+         "tolvane: in.csv" + NoDelimiter, 2},
+        {"a lone column where each case takes five", Tolvane, "VCI\n100\n", "",
+         "tolvane: in.csv" + NoDelimiter, 2},
     };
     for (const BatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +298,8 @@ TEST_F(CommandLineFiles, BatchLayoutsAndBadRows) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(isValidUtf8(run.out));
+        EXPECT_TRUE(isValidUtf8(run.err));
     }
 }
 
@@ -474,7 +530,8 @@ TEST(CommandLineOptions, AFirstOptionTheToolkitDoesNotTakeIsRefused) {
 }
 
 // An id goes into JSON Lines as JSON text: control characters by JSON's escapes, and an id
-// whose bytes are not UTF-8, which no JSON string can hold, refused with its row.
+// whose bytes are not UTF-8, which no JSON string can hold, refused with its row, as it is
+// from the CSV output.
 TEST_F(CommandLineFiles, JsonLinesIdsAreJsonText) {
     std::string members;
     {
@@ -496,17 +553,15 @@ TEST_F(CommandLineFiles, JsonLinesIdsAreJsonText) {
     const CommandLineRun json = runProgram(Tolvane, {"--batch", in, "--format", "jsonl"});
     EXPECT_EQ(json.out, "{\"id\":\"a\\u0001b\\u0009c\\u001f\x7F\"" + members +
                             "}\n{\"id\":\"caf\xC3\xA9 \xE2\x80\xA8\"" + members + "}\n");
-    EXPECT_EQ(json.err, "tolvane: " + in +
-                            ":2: column 1 (id): the id is not UTF-8 text, which a JSON line "
-                            "cannot hold\ntolvane: scored 2 of 3 cases; 1 row refused, the first "
-                            "at line 2\n");
+    EXPECT_EQ(json.err, "tolvane: " + in + ":2: the row is not UTF-8 text (byte 0xFF in column 1)" +
+                            SaveAsUtf8 +
+                            "tolvane: scored 2 of 3 cases; 1 row refused, the first at line 2\n");
     EXPECT_EQ(json.status, 1);
-    // The CSV output copies an id's bytes as they are.
+    // The CSV output refuses the row alike: its id's bytes would be no text there either.
     const CommandLineRun csv = runProgram(Tolvane, {"--batch", in});
-    EXPECT_EQ(csv.status, 0) << csv.err;
-    EXPECT_EQ(csv.out.substr(TolvaneHeader.size(), 4),
-              "\xFF\xFE"
-              "A,");
+    EXPECT_EQ(csv.err, json.err);
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_TRUE(isValidUtf8(csv.out));
 }
 
 TEST(CommandLineOptions, NotesTakeTheWorksheetsLineBreaksAndCharacters) {

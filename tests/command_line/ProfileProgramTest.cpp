@@ -126,6 +126,41 @@ TEST_F(ProfileProgramTest, AProfileThatCannotBeUsedOrNoneIsMisuse) {
     EXPECT_EQ(version.out, "score-calculator " + runProgram(Tolvane, {"--version"}).out.substr(8));
 }
 
+// Where the profile has one index, a lone column is a file of cases: a score on each line,
+// with or without its header, reads as the same scores with an id and a delimiter do. Blanks
+// between a line's words still part no columns.
+TEST_F(ProfileProgramTest, OneIndexFilesNeedNoDelimiter) {
+    const std::string profile = profileTestFilePath("one-row.toml");
+    const struct {
+        const char* name;
+        std::string input;
+        std::string reference;  // the same cases with ids and a delimiter, when they are scored
+    } rows[] = {
+        {"a score on each line", "62\n55\n", "id,ATT\n1,62\n2,55\n"},
+        {"a header, then a score on each line", "ATT\r\n62\r\n 55 \r\n", "id;ATT\n2;62\n3;55\n"},
+        {"two scores parted by a blank", "62 55\n", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CommandLineRun run =
+            runProgram(ScoreCalculator, {"--profile", profile, "--batch", "-"}, row.input);
+        if (row.reference.empty()) {
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err,
+                      "score-calculator: standard input:1: the first line has no comma, semicolon "
+                      "or tab; the columns of a CSV file are parted by one of them\n");
+            EXPECT_EQ(run.status, 2);
+            continue;
+        }
+        const CommandLineRun reference =
+            runProgram(ScoreCalculator, {"--profile", profile, "--batch", "-"}, row.reference);
+        ASSERT_EQ(reference.status, 0) << reference.err;
+        EXPECT_EQ(run.out, reference.out);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
 // With a profile, --help names its scores and columns, and the usage its --profile, in lines
 // that fit a terminal.
 TEST_F(ProfileProgramTest, HelpWithAProfileNamesItsIndexes) {
