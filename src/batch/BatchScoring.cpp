@@ -1,7 +1,6 @@
 #include "batch/BatchScoring.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <variant>
 #include <vector>
