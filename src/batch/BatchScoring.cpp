@@ -357,8 +357,9 @@ private:
             texts[i] = column < record.fieldCount ? scoreText(record.fields[column], delimiter)
                                                   : std::string();
         }
-        const CheckedCase checked = checkEveryCaseScore(
-            texts, m_settings.profile, m_settings.decimalSeparator, m_settings.missingScores);
+        CheckedCase& checked = m_checked;
+        checkEveryCaseScore(texts, m_settings.profile, m_settings.decimalSeparator,
+                            m_settings.missingScores, checked);
         for (const FieldFault& fault : checked.faults) {
             const auto field = static_cast<std::size_t>(fault.field);
             tell(record.line, "column " + std::to_string(layout.scores[field] + 1) + " (" +
@@ -439,6 +440,7 @@ private:
     std::ostream& m_errors;
     CaseScorer m_scorer;
     std::vector<std::string> m_texts;  // a row's scores, kept for the next row's
+    CheckedCase m_checked;             // their check, its storage kept likewise
     bool m_reportWritten = false;
     std::size_t m_cases = 0;  // rows of cases met, blank ones not counted
     std::size_t m_refused = 0;

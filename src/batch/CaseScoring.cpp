@@ -57,8 +57,16 @@ bool isMissingScore(double score) {
 
 CheckedCase checkEveryCaseScore(const std::vector<std::string>& texts, const ScaleProfile& profile,
                                 char decimalSeparator, MissingScores missing) {
-    static const std::string empty;
     CheckedCase checked;
+    checkEveryCaseScore(texts, profile, decimalSeparator, missing, checked);
+    return checked;
+}
+
+void checkEveryCaseScore(const std::vector<std::string>& texts, const ScaleProfile& profile,
+                         char decimalSeparator, MissingScores missing, CheckedCase& checked) {
+    static const std::string empty;
+    checked.scores.clear();
+    checked.faults.clear();
     checked.scores.reserve(profile.indexes.size());
     std::size_t given = 0;
     for (std::size_t field = 0; field < profile.indexes.size(); ++field) {
@@ -90,9 +98,8 @@ CheckedCase checkEveryCaseScore(const std::vector<std::string>& texts, const Sca
     }
     if (given == 0) {
         // No score at all: refused as the worksheet refuses it.
-        return checkEveryCaseScore(texts, profile, decimalSeparator, MissingScores::Refused);
+        checkEveryCaseScore(texts, profile, decimalSeparator, MissingScores::Refused, checked);
     }
-    return checked;
 }
 
 std::variant<ScoreArray, FieldFault> checkCaseScores(const std::vector<std::string>& texts,

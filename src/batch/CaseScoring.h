@@ -36,6 +36,10 @@ CheckedCase checkEveryCaseScore(const std::vector<std::string>& texts, const Sca
                                 char decimalSeparator,
                                 MissingScores missing = MissingScores::Refused);
 
+// The same into `checked`, whose storage a file's rows use again, one after another.
+void checkEveryCaseScore(const std::vector<std::string>& texts, const ScaleProfile& profile,
+                         char decimalSeparator, MissingScores missing, CheckedCase& checked);
+
 // Whether a score of checkEveryCaseScore's stands for one not given.
 bool isMissingScore(double score);
 
