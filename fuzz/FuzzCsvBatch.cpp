@@ -74,11 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (format == BatchFormat::JsonLines) {
         checkJsonLines(output);
     }
-    // The header: the id, any kept columns, then the computed ones.
+    // The header: the id, any kept columns (whose quoted names may hold line breaks), then
+    // the computed ones.
     if (format == BatchFormat::Csv && !output.empty() &&
         (!output.starts_with("id") ||
-         output.substr(0, output.find('\n')).find(",VCI,VCI_lower,VCI_upper,VCI_pr,") ==
-             std::string::npos ||
+         output.find(",VCI,VCI_lower,VCI_upper,VCI_pr,") == std::string::npos ||
          (!keepColumns && !output.starts_with("id,VCI,VCI_lower,VCI_upper,VCI_pr,")))) {
         std::abort();
     }

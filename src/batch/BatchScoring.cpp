@@ -357,6 +357,11 @@ private:
             texts[i] = column < record.fieldCount ? scoreText(record.fields[column], delimiter)
                                                   : std::string();
         }
+        // A case of texts met before, each then valid: scored as it was, unread.
+        if (const CaseScorer::Scored* known = m_scorer.scoreKnownTexts(texts)) {
+            write(id, record, layout, *known);
+            return true;
+        }
         CheckedCase& checked = m_checked;
         checkEveryCaseScore(texts, m_settings.profile, m_settings.decimalSeparator,
                             m_settings.missingScores, checked);
@@ -370,6 +375,7 @@ private:
             return false;
         }
         const CaseScorer::Scored& scored = m_scorer.score(checked.scores);
+        m_scorer.rememberTexts(texts);
         for (const std::string& notice : scored.notices) {
             tell(record.line, oneLineMessage(notice));
         }

@@ -139,6 +139,8 @@ CaseScorer::CaseScorer(const ScaleProfile& profile, NumberStyle style, Fragment 
       m_unkept(profile.indexes.size()) {
     m_scored.results.resize(profile.indexes.size());
     m_scored.fragments.resize(profile.indexes.size());
+    m_byText.resize(profile.indexes.size());
+    m_last.resize(profile.indexes.size());
     for (std::size_t i = 0; i < profile.indexes.size(); ++i) {
         m_missing.push_back(m_fragment(static_cast<int>(i), notGivenResult(), m_style, m_names));
     }
@@ -148,6 +150,7 @@ const CaseScorer::Scored& CaseScorer::score(const ScoreArray& scores) {
     m_scored.notices.clear();
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const int field = static_cast<int>(i);
+        m_last[i] = nullptr;
         if (isMissingScore(scores[i])) {
             m_scored.results[i] = notGivenResult();
             m_scored.fragments[i] = &m_missing[i];
@@ -158,6 +161,7 @@ const CaseScorer::Scored& CaseScorer::score(const ScoreArray& scores) {
         if (const auto found = kept.find(key); found != kept.end()) {
             m_scored.results[i] = found->second.result;
             m_scored.fragments[i] = &found->second.text;
+            m_last[i] = &found->second;
             continue;
         }
         ComputedIndex computed =
@@ -174,12 +178,97 @@ const CaseScorer::Scored& CaseScorer::score(const ScoreArray& scores) {
         }
         if (kept.size() >= KeptPerField) {
             kept.clear();
+            m_byText[i].clear();
         }
         const auto placed =
             kept.emplace(key, Kept{result, m_fragment(field, result, m_style, m_names)});
         m_scored.fragments[i] = &placed.first->second.text;
+        m_last[i] = &placed.first->second;
     }
     return m_scored;
+}
+
+std::optional<std::uint64_t> CaseScorer::TextTable::keyOf(const std::string& text) {
+    if (text.empty() || text.size() > 7) {
+        return std::nullopt;
+    }
+    std::uint64_t key = text.size();
+    for (const char c : text) {
+        key = key << 8 | static_cast<unsigned char>(c);
+    }
+    return key;
+}
+
+const CaseScorer::Kept* CaseScorer::TextTable::find(std::uint64_t key) const {
+    if (m_slots.empty()) {
+        return nullptr;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = (key * 0x9E3779B97F4A7C15U) >> 40 & mask;; at = (at + 1) & mask) {
+        if (m_slots[at].key == key) {
+            return m_slots[at].kept;
+        }
+        if (m_slots[at].key == 0) {
+            return nullptr;
+        }
+    }
+}
+
+void CaseScorer::TextTable::insert(std::uint64_t key, const Kept* kept) {
+    if (2 * (m_size + 1) > m_slots.size()) {
+        // Half full at most, so that every search meets an empty slot soon.
+        std::vector<Slot> slots = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(64, 2 * slots.size()), Slot{});
+        m_size = 0;
+        for (const Slot& slot : slots) {
+            if (slot.key != 0) {
+                insert(slot.key, slot.kept);
+            }
+        }
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = (key * 0x9E3779B97F4A7C15U) >> 40 & mask;; at = (at + 1) & mask) {
+        if (m_slots[at].key == key) {
+            return;
+        }
+        if (m_slots[at].key == 0) {
+            m_slots[at] = Slot{key, kept};
+            ++m_size;
+            return;
+        }
+    }
+}
+
+void CaseScorer::TextTable::clear() {
+    m_slots.clear();
+    m_size = 0;
+}
+
+void CaseScorer::rememberTexts(const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < m_last.size() && i < texts.size(); ++i) {
+        // Bounded as the store is: many texts of one score ("100", "100.0") are few.
+        const std::optional<std::uint64_t> key = TextTable::keyOf(texts[i]);
+        if (m_last[i] != nullptr && key && m_byText[i].size() < KeptPerField) {
+            m_byText[i].insert(*key, m_last[i]);
+        }
+    }
+}
+
+const CaseScorer::Scored* CaseScorer::scoreKnownTexts(const std::vector<std::string>& texts) {
+    if (texts.size() != m_byText.size()) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::optional<std::uint64_t> key = TextTable::keyOf(texts[i]);
+        const Kept* kept = key ? m_byText[i].find(*key) : nullptr;
+        if (kept == nullptr) {
+            return nullptr;
+        }
+        m_scored.results[i] = kept->result;
+        m_scored.fragments[i] = &kept->text;
+    }
+    m_scored.notices.clear();
+    return &m_scored;
 }
 
 std::string csvHeader(const IndexNames& names) {

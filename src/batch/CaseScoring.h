@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -77,6 +78,15 @@ public:
     // Valid only until the next call.
     const Scored& score(const ScoreArray& scores);
 
+    // After score(): the texts its scores were read from, each kept with its result, so that
+    // a later case of the same texts needs neither their reading nor their checks. A score
+    // told of with a notice, or not given, is not kept.
+    void rememberTexts(const std::vector<std::string>& texts);
+
+    // The case of these texts when each is one rememberTexts kept, else null: a text read
+    // once reads the same, and passed the same checks. Valid only until the next call.
+    const Scored* scoreKnownTexts(const std::vector<std::string>& texts);
+
 private:
     struct Kept {
         IndexResult result;
@@ -89,6 +99,27 @@ private:
     NumberStyle m_style;
     Fragment m_fragment;
     std::vector<std::unordered_map<std::uint64_t, Kept>> m_kept;  // one for each field
+    // The texts read into kept scores, for each field, emptied with its store: a valid
+    // score's text is at most six characters of ASCII, held with its length in one number,
+    // and found by open addressing, as a file's rows look them up five times a row.
+    class TextTable {
+    public:
+        static std::optional<std::uint64_t> keyOf(const std::string& text);
+        const Kept* find(std::uint64_t key) const;
+        void insert(std::uint64_t key, const Kept* kept);
+        void clear();
+        std::size_t size() const { return m_size; }
+
+    private:
+        struct Slot {
+            std::uint64_t key = 0;  // 0: empty, as no text of a score is
+            const Kept* kept = nullptr;
+        };
+        std::vector<Slot> m_slots;
+        std::size_t m_size = 0;
+    };
+    std::vector<TextTable> m_byText;
+    std::vector<const Kept*> m_last;     // the last case's entry of each field, or null
     std::vector<std::string> m_unkept;   // results told of with a notice, one for each field
     std::vector<std::string> m_missing;  // the text of each field whose score was not given
     Scored m_scored;
