@@ -245,6 +245,7 @@ double secondsToScore(std::vector<std::string> arguments, const char* path) {
     posix_spawn_file_actions_addopen(&actions, 0, path, O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }

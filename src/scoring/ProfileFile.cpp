@@ -454,7 +454,7 @@ Position positionOfKey(const FileRead& read, const std::string& path) {
         return found->second;
     }
     // A row's key it states none of: the row's table.
-    if (const auto found = read.keyPositions.find(path.substr(0, path.find("]") + 1));
+    if (const auto found = read.keyPositions.find(path.substr(0, path.find(']') + 1));
         found != read.keyPositions.end()) {
         return found->second;
     }
@@ -528,8 +528,8 @@ public:
             if (m_inComment) {
                 m_inComment = c != '\n';
             } else if (m_inString) {
-                if (const auto refusal = readInString(c)) {
-                    return refusal;
+                if (auto refused = readInString(c)) {
+                    return refused;
                 }
             } else {
                 readOutside(c);

@@ -16,7 +16,7 @@
 constexpr int ProfileFileFormat = 1;
 
 // A profile file's size at most: a profile of eight rows takes a few kilobytes.
-constexpr std::size_t ProfileFileMaxBytes = 64 * 1024;
+constexpr std::size_t ProfileFileMaxBytes = std::size_t{64} * 1024;
 
 // The faults told one by one; past them, one line says how many more there are.
 constexpr std::size_t ToldProfileFileFaults = 20;

@@ -21,7 +21,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     std::string write(const std::string& name, const std::string& text) const {
-        const std::string path = m_dir.path().toStdString() + "/" + name;
+        std::string path = m_dir.path().toStdString() + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }

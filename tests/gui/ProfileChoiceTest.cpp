@@ -23,7 +23,7 @@ protected:
     ProfilePlaces places() const { return profilePlacesIn(data(), "/examples"); }
 
     std::string write(const std::string& name, const std::string& text) const {
-        const std::string path = data() + "/" + name;
+        std::string path = data() + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
