@@ -3,7 +3,6 @@
 // six scaled scores at 99%, eight index scores with two composites at 95%), read as
 // score-calculator reads a profile file, with their entries file's name.
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -15,9 +14,7 @@ inline const char* const InventedProfileFiles[] = {"one-row.toml", "six-rows.tom
                                                    "eight-rows.toml"};
 
 inline std::string profileTestFilePath(const std::string& fileName) {
-    const char* copy = std::getenv("TEST_DATA_DIR");
-    return std::string(copy != nullptr && *copy != '\0' ? copy : TEST_DATA_DIR) + "/profiles/" +
-           fileName;
+    return fixturePath("profiles/" + fileName);
 }
 
 inline ScaleProfile profileFromTestFile(const std::string& fileName) {

@@ -11,10 +11,14 @@
 
 // The golden files are read from the source tree, or from a copy of them that
 // TEST_DATA_DIR names at run time (for a user who may not read the source tree).
-inline std::string readFixture(const std::string& name) {
+inline std::string fixturePath(const std::string& name) {
     const char* copy = std::getenv("TEST_DATA_DIR");
     const std::string folder = copy != nullptr && *copy != '\0' ? copy : TEST_DATA_DIR;
-    std::ifstream file(folder + "/" + name, std::ios::binary);
+    return folder + "/" + name;
+}
+
+inline std::string readFixture(const std::string& name) {
+    std::ifstream file(fixturePath(name), std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
