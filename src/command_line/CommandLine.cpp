@@ -259,19 +259,44 @@ bool namesStandardOutput(const QString& target) {
            target == QLatin1String("/dev/fd/1") || target == QLatin1String("/proc/self/fd/1");
 }
 
-// The file an option names gets these bytes: whole or not at all for a regular file (its
-// replacement is a new file, which keeps none of the old one's hard links); as they come for
-// a FIFO or a device such as /dev/null; standard output itself for its names.
-void writeTo(const QString& target, const std::string& bytes) {
+// The place an option names gets the bytes `produce` hands it: a regular file whole or not
+// at all (its replacement is a new file, which keeps none of the old one's hard links); a
+// FIFO or a device such as /dev/null as they come; standard output itself for its names.
+void writeOutput(const QString& target, const std::function<void(const ContentsWriter&)>& produce) {
+    const std::string path = target.toStdString();
     if (namesStandardOutput(target)) {
-        writeStandardOutput(bytes);
+        produce([](const std::string& bytes) { writeStandardOutput(bytes); });
         finishStandardOutput();
-    } else if (isStreamTarget(target.toStdString())) {
-        writeToStream(target.toStdString(), [&](const ContentsWriter& write) { write(bytes); });
+    } else if (isStreamTarget(path)) {
+        writeToStream(path, produce);
     } else {
-        replaceFileContents(target.toStdString(), bytes, LinkAtPath::Follow);
+        replaceFileContentsStreamed(path, LinkAtPath::Follow, produce);
     }
 }
+
+// The same with the bytes known whole, which a regular file in a folder that takes no new
+// file may then get in place.
+void writeTo(const QString& target, const std::string& bytes) {
+    if (!namesStandardOutput(target) && !isStreamTarget(target.toStdString())) {
+        replaceFileContents(target.toStdString(), bytes, LinkAtPath::Follow);
+        return;
+    }
+    writeOutput(target, [&](const ContentsWriter& write) { write(bytes); });
+}
+
+// PDF pages need the application object (fonts): on the offscreen platform, so that no
+// display is needed.
+class OffscreenApplication {
+public:
+    explicit OffscreenApplication(char* programPath)
+        : m_arguments{programPath, OffscreenOption.data(), OffscreenName.data(), nullptr},
+          m_application(m_count, m_arguments.data()) {}
+
+private:
+    int m_count = 3;
+    std::array<char*, 4> m_arguments;
+    QApplication m_application;
+};
 
 int scoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& program,
                  char* programPath, bool notesGivenAsUtf8) {
@@ -310,14 +335,10 @@ int scoreOneCase(const QCommandLineParser& parser, const CommandLineProgram& pro
         std::cerr << program.name << ": " << oneLineMessage(notice) << '\n';
     }
     const ResultArray& results = computed.results;
-    // PDF pages need the application object (fonts): on the offscreen platform, so that no
-    // display is needed. The notes' lines follow from their characters alone.
-    int qtArgc = 3;
-    std::array<char*, 4> qtArgv = {programPath, OffscreenOption.data(), OffscreenName.data(),
-                                   nullptr};
-    std::optional<QApplication> application;
+    // The notes' lines follow from their characters alone; only the PDF needs fonts.
+    std::optional<OffscreenApplication> application;
     if (pdf) {
-        application.emplace(qtArgc, qtArgv.data());
+        application.emplace(programPath);
     }
     const std::string text = reportText(program.profile, results, notesText, separator);
     if (output) {
@@ -411,10 +432,7 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
         std::string reports;
         allScored = scoreBatch(
             input, watched, [&](const std::string& bytes) { reports += bytes; }, errors);
-        int qtArgc = 3;
-        std::array<char*, 4> qtArgv = {programPath, OffscreenOption.data(), OffscreenName.data(),
-                                       nullptr};
-        const QApplication application(qtArgc, qtArgv.data());
+        const OffscreenApplication application(programPath);
         if (output) {
             writeTo(*output, withCrLf(reports));
         }
@@ -424,25 +442,12 @@ int scoreFile(const QCommandLineParser& parser, const CommandLineProgram& progra
     }
     // A report for --output is written as Save Output writes it, on standard output too.
     const bool crLf = output && batchFormat == BatchFormat::Report;
-    if (output && !namesStandardOutput(*output)) {
-        const auto produce = [&](const ContentsWriter& write) {
-            const std::function<void(const std::string&)> sink = [&](const std::string& bytes) {
-                write(crLf ? withCrLf(bytes) : bytes);
-            };
-            allScored = scoreBatch(input, watched, sink, errors);
-        };
-        if (isStreamTarget(output->toStdString())) {
-            writeToStream(output->toStdString(), produce);
-        } else {
-            replaceFileContentsStreamed(output->toStdString(), LinkAtPath::Follow, produce);
-        }
-    } else {
-        const std::function<void(const std::string&)> sink = [crLf](const std::string& bytes) {
-            writeStandardOutput(crLf ? withCrLf(bytes) : bytes);
+    writeOutput(output.value_or(StandardStreamName), [&](const ContentsWriter& write) {
+        const std::function<void(const std::string&)> sink = [&](const std::string& bytes) {
+            write(crLf ? withCrLf(bytes) : bytes);
         };
         allScored = scoreBatch(input, watched, sink, errors);
-        finishStandardOutput();
-    }
+    });
     return allScored ? ExitScored : ExitRejected;
 }
 
